@@ -1,0 +1,11 @@
+#include "platform/core/Asset.h"
+
+#include "platform/core/FieldTraits.h"
+
+namespace platform {
+
+GW_REFLECT(Asset) {}
+GW_REFLECT(ScriptableObject) {}
+GW_REFLECT(Template) {}
+
+} // namespace platform

@@ -1,0 +1,102 @@
+#include "platform/core/EventList.h"
+
+#include "platform/core/Log.h"
+
+namespace platform {
+
+namespace {
+
+bool ArgumentFits(ArgumentKind kind, const Argument& argument) {
+    switch (kind) {
+    case ArgumentKind::None: return true;
+    case ArgumentKind::Bool: return std::holds_alternative<bool>(argument);
+    case ArgumentKind::Int:
+    case ArgumentKind::Float:
+        return std::holds_alternative<int>(argument) || std::holds_alternative<float>(argument);
+    case ArgumentKind::String: return std::holds_alternative<std::string>(argument);
+    }
+    return false;
+}
+
+} // namespace
+
+void EventList::Invoke() const {
+    // Copy: a call may change the list it came from.
+    std::vector<EventCall> snapshot = calls;
+    for (const EventCall& call : snapshot) {
+        GameObject* target = call.target.get();
+        if (!target) continue; // the object is gone; the engine skips such calls
+        Object* receiver = target;
+        if (call.component != "GameObject") receiver = target->GetComponent(call.component);
+        if (!receiver) {
+            Log::Error("Bound call: " + target->name + " has no " + call.component + " for " +
+                       call.method);
+            continue;
+        }
+        if (!receiver->GetType().CallMethod(*receiver, call.method, call.argument))
+            Log::Error("Bound call: " + call.component + " has no method " + call.method);
+    }
+    listeners_.Invoke();
+}
+
+FieldError FieldTraits<EventList>::Read(EventList& out, const Json& value, LoadContext& ctx) {
+    if (!value.is_array()) return detail::Expected("an array of calls", value);
+    out.calls.clear();
+    out.calls.resize(value.size());
+    for (size_t i = 0; i < value.size(); ++i) {
+        const Json& entry = value[i];
+        std::string at = "[" + std::to_string(i) + "]: ";
+        if (!entry.is_object()) return at + "a call is an object";
+        EventCall& call = out.calls[i];
+        for (auto it = entry.begin(); it != entry.end(); ++it)
+            if (it.key() != "target" && it.key() != "component" && it.key() != "method" &&
+                it.key() != "argument")
+                return at + "unknown key \"" + it.key() + "\"";
+        if (!entry.contains("component") || !entry["component"].is_string() ||
+            !entry.contains("method") || !entry["method"].is_string())
+            return at + "a call needs \"component\" and \"method\"";
+        call.component = entry["component"].get<std::string>();
+        call.method = entry["method"].get<std::string>();
+        if (auto argument = entry.find("argument"); argument != entry.end()) {
+            if (argument->is_boolean()) call.argument = argument->get<bool>();
+            else if (argument->is_number_integer()) call.argument = argument->get<int>();
+            else if (argument->is_number()) call.argument = argument->get<float>();
+            else if (argument->is_string()) call.argument = argument->get<std::string>();
+            else if (!argument->is_null()) return at + "an argument is a bool, number or string";
+        }
+        // Check the method now: a misspelt name is a content error, not a silent no-op.
+        const TypeInfo* type = call.component == "GameObject" ? &GameObject::StaticType()
+                                                              : TypeRegistry::Find(call.component);
+        if (!type) return at + "unknown component type \"" + call.component + "\"";
+        const MethodInfo* method = type->FindMethod(call.method);
+        if (!method) return at + call.component + " has no method \"" + call.method + "\"";
+        if (!ArgumentFits(method->argument, call.argument))
+            return at + "the argument does not fit " + call.component + "." + call.method;
+        if (auto error = FieldTraits<Ref<GameObject>>::Read(call.target, entry.value("target", Json()), ctx))
+            return at + "target: " + *error;
+    }
+    return std::nullopt;
+}
+
+Json FieldTraits<EventList>::Write(const EventList& list) {
+    Json result = Json::array();
+    for (const EventCall& call : list.calls) {
+        Json entry = {{"target", FieldTraits<Ref<GameObject>>::Write(call.target)},
+                      {"component", call.component},
+                      {"method", call.method}};
+        std::visit(
+            [&](const auto& v) {
+                if constexpr (!std::is_same_v<std::decay_t<decltype(v)>, std::monostate>)
+                    entry["argument"] = v;
+            },
+            call.argument);
+        result.push_back(entry);
+    }
+    return result;
+}
+
+void FieldTraits<EventList>::Remap(EventList& list, const RemapTable& remap) {
+    for (EventCall& call : list.calls) FieldTraits<Ref<GameObject>>::Remap(call.target, remap);
+}
+
+} // namespace platform

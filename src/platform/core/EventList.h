@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/core/Event.h"
+#include "platform/core/FieldTraits.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+/// One bound call of scene data: a method, registered by name, of a component of a target
+/// object, with an optional argument. The component type "GameObject" names the object itself.
+struct EventCall {
+    Ref<GameObject> target;
+    std::string component;
+    std::string method;
+    Argument argument;
+};
+
+/// An ordered list of bound calls from scene data plus listeners added by code. Invoke runs
+/// the bound calls in order, then the listeners.
+class EventList {
+public:
+    std::vector<EventCall> calls;
+
+    void Invoke() const;
+    int AddListener(std::function<void()> listener) { return listeners_.Add(std::move(listener)); }
+    template <class T, class M> int AddListener(T* object, M method) {
+        return listeners_.Add(object, method);
+    }
+    void RemoveListener(int id) { listeners_.Remove(id); }
+    template <class T, class M> void RemoveListener(T* object, M method) {
+        listeners_.Remove(object, method);
+    }
+    void RemoveAllListeners() { listeners_.Clear(); }
+    size_t GetPersistentEventCount() const { return calls.size(); }
+
+private:
+    Event<> listeners_;
+};
+
+/// Scene data: [ { "target": "#id", "component": "Type", "method": "Name", "argument": v } ]
+template <> struct FieldTraits<EventList> {
+    static std::string TypeName() { return "EventList"; }
+    static FieldError Read(EventList& out, const Json& value, LoadContext& ctx);
+    static Json Write(const EventList& list);
+    static void Remap(EventList& list, const RemapTable& remap);
+};
+
+} // namespace platform

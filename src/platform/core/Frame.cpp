@@ -1,0 +1,78 @@
+// The frame order of the engine, in one place:
+//
+//   frame start hooks (input)
+//   fixed steps, as many as the scaled time allows, each:
+//       Start of new behaviours, FixedUpdate, physics step and its messages (hook),
+//       routines waiting for the physics step
+//   Start of new behaviours, Update
+//   routines (seconds, next frame, conditions), delayed calls, tweens
+//   Start of new behaviours, LateUpdate
+//   drawing (hook)
+//   end of frame: destruction, then a requested scene load
+#include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+
+#include <algorithm>
+
+namespace platform {
+
+template <class Call> void World::RunPhase(Call call) {
+    // Behaviours added during the phase are not called until the next one (they have not
+    // started yet); the list is read by index because it may grow.
+    size_t count = behaviours_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* behaviour = behaviours_[i];
+        if (behaviour && behaviour->runnable_) call(behaviour);
+    }
+}
+
+void World::RunFixedStep() {
+    time.inFixedStep = true;
+    time.fixedTime += time.fixedDeltaTime;
+    ++fixedStepCount_;
+    FlushStarts();
+    RunPhase([](Behaviour* b) { b->FixedUpdate(); });
+    RunHooks(FrameHook::PhysicsStep);
+    RunRoutines(true);
+    time.inFixedStep = false;
+}
+
+void World::RunFrame(float deltaTime) {
+    float unscaled = std::max(deltaTime, 0.0f);
+    time.unscaledDeltaTime = unscaled;
+    time.unscaledTime += unscaled;
+    time.deltaTime = std::min(unscaled, time.maximumDeltaTime) * time.timeScale;
+    ++time.frameCount;
+
+    RunHooks(FrameHook::FrameStart);
+
+    time.accumulator += time.deltaTime;
+    // A small tolerance keeps a frame of exactly one fixed step from being split by rounding.
+    const double tolerance = 1e-7;
+    while (time.fixedDeltaTime > 0 && time.accumulator + tolerance >= time.fixedDeltaTime) {
+        time.accumulator -= time.fixedDeltaTime;
+        RunFixedStep();
+    }
+    time.time += time.deltaTime;
+    time.frameTime = time.time;
+
+    FlushStarts();
+    RunPhase([](Behaviour* b) { b->Update(); });
+    RunRoutines(false);
+    RunInvokes();
+    RunTweens();
+    FlushStarts();
+    RunPhase([](Behaviour* b) { b->LateUpdate(); });
+
+    RunHooks(FrameHook::Render);
+
+    FlushDestroyed();
+    if (!pendingScene_.empty()) {
+        std::string scene = std::move(pendingScene_);
+        pendingScene_.clear();
+        LoadSceneNow(scene);
+    }
+}
+
+} // namespace platform

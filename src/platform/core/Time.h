@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+/// The clocks of a world, advanced by the frame driver.
+struct TimeState {
+    float deltaTime = 0;         ///< scaled seconds of this frame
+    float unscaledDeltaTime = 0; ///< real seconds of this frame
+    float fixedDeltaTime = 0.02f;
+    float timeScale = 1;
+    float maximumDeltaTime = 1.0f / 3.0f; ///< longest frame the game clock takes in one go
+    double time = 0;         ///< scaled seconds since start (in fixed steps: the fixed clock)
+    double unscaledTime = 0; ///< real seconds since start
+    double fixedTime = 0;    ///< scaled time of the last fixed step
+    double frameTime = 0;    ///< scaled time at the start of this frame's Update
+    double accumulator = 0;  ///< scaled time not yet taken by fixed steps
+    uint64_t frameCount = 0;
+    bool inFixedStep = false;
+};
+
+/// Static access to the current world's clocks.
+class Time {
+public:
+    static float deltaTime();
+    static float unscaledDeltaTime();
+    static float fixedDeltaTime();
+    static void SetFixedDeltaTime(float seconds);
+    static float timeScale();
+    /// Scales game time: 0 freezes physics and every scaled wait; negative values count as 0.
+    static void SetTimeScale(float scale);
+    static float time();
+    static float unscaledTime();
+    static float fixedTime();
+    static uint64_t frameCount();
+};
+
+} // namespace platform
