@@ -85,12 +85,9 @@ template <size_t N> FieldError ReadFloats(const Json& value, float (&out)[N], si
     return std::nullopt;
 }
 
-template <class T> std::string ReferencedTypeName() {
-    if constexpr (std::is_base_of_v<Object, T>)
-        return T::StaticType().name;
-    else
-        return ShortName(QualifiedTypeName<T>());
-}
+// From the compiler's name, not T::StaticType(): a class may refer to its own type, and its
+// type information is still being built when its field types are named.
+template <class T> std::string ReferencedTypeName() { return ShortName(QualifiedTypeName<T>()); }
 
 /// Record types (plain data with a static Reflect and no Object base) read field by field.
 template <class R>

@@ -157,8 +157,10 @@ void World::RunRoutines(bool afterFixedStep) {
         } else {
             switch (wait.kind) {
             case Kind::None: ready = true; break;
-            case Kind::Seconds: ready = time.time >= wait.until; break;
-            case Kind::RealSeconds: ready = time.unscaledTime >= wait.until; break;
+            case Kind::Seconds: ready = time.time + kTimeTolerance >= wait.until; break;
+            case Kind::RealSeconds:
+                ready = time.unscaledTime + kTimeTolerance >= wait.until;
+                break;
             case Kind::Frame: ready = time.frameCount > wait.counter; break;
             case Kind::FixedStep: ready = false; break;
             case Kind::Until: ready = wait.condition(); break;

@@ -4,6 +4,10 @@
 
 namespace platform {
 
+/// Timed waits count as reached this close to their end: frame times such as 0.02 s are not
+/// exact in binary, and fifty of them must still make one second.
+inline constexpr double kTimeTolerance = 1e-5;
+
 /// The clocks of a world, advanced by the frame driver.
 struct TimeState {
     float deltaTime = 0;         ///< scaled seconds of this frame

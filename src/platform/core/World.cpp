@@ -259,7 +259,7 @@ void World::FlushDestroyed() {
     for (size_t i = 0; i < delayedDestroys_.size();) {
         if (!delayedDestroys_[i].object) {
             delayedDestroys_.erase(delayedDestroys_.begin() + static_cast<long>(i));
-        } else if (delayedDestroys_[i].time <= time.time) {
+        } else if (delayedDestroys_[i].time <= time.time + kTimeTolerance) {
             Object* object = delayedDestroys_[i].object.get();
             delayedDestroys_.erase(delayedDestroys_.begin() + static_cast<long>(i));
             Destroy(object);
@@ -465,7 +465,7 @@ void World::RunInvokes() {
     for (auto it = invokes_.begin(); it != invokes_.end();) {
         if (!it->owner) {
             it = invokes_.erase(it);
-        } else if (it->due <= time.time) {
+        } else if (it->due <= time.time + kTimeTolerance) {
             due.push_back(*it);
             if (it->repeat > 0) {
                 it->due += it->repeat;
