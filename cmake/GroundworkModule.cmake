@@ -19,13 +19,17 @@ function(groundwork_link target)
 endfunction()
 
 # groundwork_test(NAME DIR MODULES...): a GoogleTest executable of every .cpp under DIR and
-# the shared test support, registered with CTest under the label "unit".
+# the shared test support (when it links the core), registered with CTest under the label "unit".
 function(groundwork_test name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   if(NOT sources)
     return()
   endif()
-  add_executable(${name} ${sources} ${GROUNDWORK_TEST_SUPPORT})
+  # The shared test world needs the engine core.
+  if("platform_core" IN_LIST ARGN)
+    list(APPEND sources ${GROUNDWORK_TEST_SUPPORT})
+  endif()
+  add_executable(${name} ${sources})
   groundwork_link(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
