@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+/// Small file helpers; WriteAtomic is how every file that holds the player's progress is
+/// written, so that a crash or a full disk never leaves a half-written file behind.
+struct FileSystem {
+    /// True when something (file, folder, ...) exists at this path.
+    static bool Exists(const std::string& path);
+
+    /// The whole content of a regular file, byte for byte; empty when the file cannot be read
+    /// or is not a regular file.
+    static std::optional<std::string> ReadText(const std::string& path);
+
+    /// Creates the folder and any missing parents. True when the folder exists afterwards.
+    static bool EnsureDirectory(const std::string& path);
+
+    /// Replaces the file at path with contents so that readers see either the old or the new
+    /// file, never a mix: writes path + ".tmp" in the same folder, syncs it to disk and renames
+    /// it over path. With keepBackup, the previous file is kept as path + ".bak". The folder
+    /// must exist. On failure returns false, leaves the existing file as it was, removes the
+    /// temporary file and, when error is given, stores a readable reason there.
+    static bool WriteAtomic(const std::string& path, std::string_view contents,
+                            bool keepBackup = false, std::string* error = nullptr);
+};
+
+} // namespace platform

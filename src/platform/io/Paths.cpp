@@ -1,0 +1,137 @@
+#include "platform/io/Paths.h"
+
+#include "platform/core/Log.h"
+#include "platform/io/FileSystem.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <set>
+
+namespace platform {
+
+namespace {
+
+struct PathsState {
+    std::mutex mutex;
+    std::string dataFolderOverride;
+    std::string contentRootOverride;
+    std::set<std::string> foldersWarnedAbout; ///< data folders that could not be created
+};
+
+PathsState& State() {
+    static PathsState state;
+    return state;
+}
+
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+std::string DefaultDataFolder() {
+    std::string fromEnvironment = Environment("GROUNDWORK_DATA_DIR");
+    if (!fromEnvironment.empty()) return fromEnvironment;
+    // A relative XDG_DATA_HOME is invalid and would make the folder depend on where the game
+    // was started from, so it is ignored like an unset one.
+    std::string xdgDataHome = Environment("XDG_DATA_HOME");
+    if (!xdgDataHome.empty() && xdgDataHome.front() == '/')
+        return (std::filesystem::path(xdgDataHome) / "groundwork").string();
+    std::string home = Environment("HOME");
+    if (!home.empty()) return (std::filesystem::path(home) / ".local/share/groundwork").string();
+    return "./groundwork-data";
+}
+
+std::filesystem::path ExecutableFolder() {
+    std::error_code error;
+    std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return {};
+    return executable.parent_path();
+}
+
+// Control characters in a refused name would garble the log line that reports it.
+std::string Printable(std::string_view text) {
+    std::string printable(text);
+    for (char& character : printable)
+        if (static_cast<unsigned char>(character) < 0x20 || character == 0x7f) character = '?';
+    return printable;
+}
+
+bool IsDirectory(const std::filesystem::path& path) {
+    std::error_code ignored;
+    return std::filesystem::is_directory(path, ignored);
+}
+
+} // namespace
+
+std::string Paths::DataFolder() {
+    PathsState& state = State();
+    std::string folder;
+    {
+        std::lock_guard lock(state.mutex);
+        folder = state.dataFolderOverride.empty() ? DefaultDataFolder() : state.dataFolderOverride;
+    }
+    if (!FileSystem::EnsureDirectory(folder)) {
+        bool firstTime;
+        {
+            std::lock_guard lock(state.mutex);
+            firstTime = state.foldersWarnedAbout.insert(folder).second;
+        }
+        // The game still runs without its data folder; saving will report its own errors.
+        if (firstTime) Log::Warning("Cannot create the data folder " + folder);
+    }
+    return folder;
+}
+
+void Paths::SetDataFolder(const std::string& folder) {
+    std::lock_guard lock(State().mutex);
+    State().dataFolderOverride = folder;
+}
+
+std::string Paths::DataFile(std::string_view fileName) {
+    // The name often comes from data (a preference key, a save slot), so it must never be
+    // able to name a file outside the data folder. A NUL would cut the name short in the
+    // system call and reach a different file than the one checked.
+    const char* refusal = nullptr;
+    if (fileName.empty())
+        refusal = "it is empty";
+    else if (fileName == "." || fileName == "..")
+        refusal = "it names a folder";
+    else if (fileName.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos)
+        refusal = "it contains a path separator or a NUL character";
+    if (refusal) {
+        Log::Error("Refused data file name \"" + Printable(fileName) + "\": " + refusal);
+        return {};
+    }
+    return (std::filesystem::path(DataFolder()) / std::filesystem::path(fileName)).string();
+}
+
+std::string Paths::ContentRoot() {
+    {
+        std::lock_guard lock(State().mutex);
+        if (!State().contentRootOverride.empty()) return State().contentRootOverride;
+    }
+    std::filesystem::path executableFolder = ExecutableFolder();
+    if (!executableFolder.empty()) {
+        std::filesystem::path beside = executableFolder / "content";
+        if (IsDirectory(beside)) return beside.string();
+        std::filesystem::path installed =
+            (executableFolder / "../share/groundwork/content").lexically_normal();
+        if (IsDirectory(installed)) return installed.string();
+    }
+    return "./content";
+}
+
+void Paths::SetContentRoot(const std::string& folder) {
+    std::lock_guard lock(State().mutex);
+    State().contentRootOverride = folder;
+}
+
+void Paths::ResetForTests() {
+    std::lock_guard lock(State().mutex);
+    State().dataFolderOverride.clear();
+    State().contentRootOverride.clear();
+    State().foldersWarnedAbout.clear();
+}
+
+} // namespace platform

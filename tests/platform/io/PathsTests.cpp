@@ -1,0 +1,92 @@
+#include "IoTestSupport.h"
+
+#include "platform/io/FileSystem.h"
+
+#include <optional>
+#include <unistd.h>
+
+using platform::Log;
+using platform::LogLevel;
+using platform::Paths;
+using platform::testing::ScopedEnvironment;
+
+namespace {
+
+class PathsTest : public platform::testing::IoTest {
+protected:
+    void SetUp() override {
+        IoTest::SetUp();
+        // The last fallback is relative to the working folder; keep it inside ours.
+        previousWorkingFolder = std::filesystem::current_path();
+        std::filesystem::current_path(folder);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(previousWorkingFolder);
+        IoTest::TearDown();
+    }
+    std::filesystem::path previousWorkingFolder;
+};
+
+TEST_F(PathsTest, DataFolderPrecedence) {
+    ScopedEnvironment environment({"GROUNDWORK_DATA_DIR", "XDG_DATA_HOME", "HOME"});
+    using Value = std::optional<std::string>;
+    struct Case {
+        const char* name;
+        Value flag, groundworkDataDir, xdgDataHome, home;
+        std::string expected; ///< relative to the test folder
+    };
+    const std::string f = folder;
+    const Case cases[] = {
+        {"flag wins", "flag", f + "/env", f + "/xdg", f + "/home", "flag"},
+        {"environment next", {}, f + "/env", f + "/xdg", f + "/home", "env"},
+        {"empty environment is unset", {}, "", f + "/xdg", f + "/home", "xdg/groundwork"},
+        {"relative XDG is ignored", {}, {}, "xdg", f + "/home", "home/.local/share/groundwork"},
+        {"home", {}, {}, {}, f + "/home", "home/.local/share/groundwork"},
+        {"nothing set", {}, {}, {}, {}, "groundwork-data"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Paths::ResetForTests();
+        if (c.flag) Paths::SetDataFolder(f + "/" + *c.flag);
+        ScopedEnvironment::Set("GROUNDWORK_DATA_DIR", c.groundworkDataDir);
+        ScopedEnvironment::Set("XDG_DATA_HOME", c.xdgDataHome);
+        ScopedEnvironment::Set("HOME", c.home);
+
+        const std::string dataFolder = Paths::DataFolder();
+        EXPECT_TRUE(std::filesystem::equivalent(dataFolder, f + "/" + c.expected)) << dataFolder;
+        EXPECT_TRUE(std::filesystem::is_directory(dataFolder)) << "created on first use";
+    }
+}
+
+TEST_F(PathsTest, DataFolderThatCannotBeCreatedWarnsOnce) {
+    WriteFile(Path("file"), "x");
+    Paths::SetDataFolder(Path("file/data"));
+    EXPECT_EQ(Paths::DataFolder(), Path("file/data"));
+    EXPECT_EQ(Paths::DataFolder(), Path("file/data"));
+    EXPECT_EQ(Log::CountCaptured(LogLevel::Warning), 1);
+    EXPECT_TRUE(
+        Log::HasCaptured(LogLevel::Warning, "Cannot create the data folder " + Path("file/data")));
+}
+
+TEST_F(PathsTest, DataFileKeepsNamesInsideTheDataFolder) {
+    // The name may come from data such as a preference key; none of these may reach a file
+    // anywhere but directly in the data folder.
+    const std::string refused[] = {"",           ".",      "..",   "../prefs.json",       "a/b",
+                                   "/etc/hosts", "..\\up", "dir/", std::string("a\0b", 3)};
+    for (const std::string& name : refused) {
+        Log::ClearCaptured();
+        EXPECT_EQ(Paths::DataFile(name), "") << name;
+        EXPECT_EQ(Log::CountCaptured(LogLevel::Error), 1) << name;
+    }
+    for (const char* name : {"prefs.json", "..hidden", ".settings", "slot 1.json"})
+        EXPECT_EQ(Paths::DataFile(name), Path("data") + "/" + name);
+}
+
+TEST_F(PathsTest, ContentRootOverrideWinsUntilReset) {
+    Paths::SetContentRoot(Path("mycontent"));
+    EXPECT_EQ(Paths::ContentRoot(), Path("mycontent"));
+    Paths::ResetForTests();
+    EXPECT_NE(Paths::ContentRoot(), Path("mycontent"));
+}
+
+} // namespace
