@@ -27,6 +27,10 @@ template <class Call> void World::RunPhase(Call call) {
     }
 }
 
+void World::RunUpdatePhase() {
+    RunPhase([](Behaviour* b) { b->Update(); });
+}
+
 void World::RunFixedStep() {
     time.inFixedStep = true;
     time.fixedTime += time.fixedDeltaTime;
@@ -58,7 +62,7 @@ void World::RunFrame(float deltaTime) {
     time.frameTime = time.time;
 
     FlushStarts();
-    RunPhase([](Behaviour* b) { b->Update(); });
+    RunUpdatePhase();
     RunRoutines(false);
     RunInvokes();
     RunTweens();

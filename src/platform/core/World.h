@@ -53,6 +53,8 @@ public:
 
     /// Runs one frame of `deltaTime` real seconds.
     void RunFrame(float deltaTime);
+    /// Only the Update calls of one frame (benchmarks and tools measure it on its own).
+    void RunUpdatePhase();
 
     TimeState time;
 

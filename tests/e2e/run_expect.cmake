@@ -1,0 +1,15 @@
+# Runs PROGRAM with ARGUMENTS ('|'-separated) and checks its exit code and that its output
+# contains EXPECTED_OUTPUT.
+string(REPLACE "|" ";" arguments "${ARGUMENTS}")
+execute_process(COMMAND ${PROGRAM} ${arguments}
+                TIMEOUT 100
+                RESULT_VARIABLE exit_code
+                OUTPUT_VARIABLE out
+                ERROR_VARIABLE err)
+if(NOT exit_code STREQUAL EXPECTED_EXIT)
+  message(FATAL_ERROR "exit code ${exit_code}, expected ${EXPECTED_EXIT}\n${out}\n${err}")
+endif()
+string(FIND "${out}${err}" "${EXPECTED_OUTPUT}" found)
+if(found EQUAL -1)
+  message(FATAL_ERROR "output lacks \"${EXPECTED_OUTPUT}\"\n${out}\n${err}")
+endif()
