@@ -1,5 +1,6 @@
 #include "frame/SafetyAction.h"
 #include "frame/Singleton.h"
+#include "platform/io/Application.h"
 #include "platform/core/Reflect.h"
 #include "support/TestWorld.h"
 
@@ -187,4 +188,12 @@ TEST(SafetyAction, InvokesOnlyWhenSet) {
     SafetyAction::SafeInvoke(one, 1);
     SafetyAction::SafeInvoke(two, 2, std::string("b"));
     EXPECT_EQ(seen, "012b");
+}
+
+TEST(Singleton, QuitThroughTheApplicationForgetsTheManagerAndEndsTheLoop) {
+    TestWorld test;
+    ProbeManager::Instance();
+    platform::Application::Quit();
+    EXPECT_FALSE(ProbeManager::IsAwake());
+    EXPECT_TRUE(test.world().quitRequested());
 }

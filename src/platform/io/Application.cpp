@@ -1,5 +1,7 @@
 #include "platform/io/Application.h"
 
+#include "platform/core/World.h"
+
 #include "platform/io/Paths.h"
 #include "platform/io/SystemLanguage.h"
 
@@ -60,6 +62,10 @@ std::string Application::systemLanguage() {
 void Application::SetSystemLanguage(const std::string& languageName) {
     std::lock_guard lock(State().mutex);
     State().systemLanguageOverride = languageName;
+}
+
+void Application::Quit() {
+    if (World* world = World::CurrentOrNull()) world->Quit();
 }
 
 void Application::ResetForTests() {

@@ -27,6 +27,10 @@ public:
     /// Overrides the system language; an empty name returns to the system's.
     static void SetSystemLanguage(const std::string& languageName);
 
+    /// Asks the game to quit: every behaviour gets OnApplicationQuit and the frame loop ends
+    /// after the current frame.
+    static void Quit();
+
     /// Restores every setting to its default.
     static void ResetForTests();
 };
