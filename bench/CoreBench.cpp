@@ -82,14 +82,16 @@ void BM_PlainVirtualCall(benchmark::State& state) {
         padding.push_back(Scatter(random));
     }
     std::vector<PlainBase*> order;
-    for (auto& object : objects) order.push_back(object.get());
+    for (auto& object : objects)
+        order.push_back(object.get());
     for (auto _ : state) {
-        for (PlainBase* object : order) object->Update();
+        for (PlainBase* object : order)
+            object->Update();
         benchmark::ClobberMemory();
     }
-    state.counters["per_call"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * count,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_call"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PlainVirtualCall)->Arg(10000);
 
@@ -108,9 +110,9 @@ void BM_UpdateDispatch(benchmark::State& state) {
         world.RunUpdatePhase();
         benchmark::ClobberMemory();
     }
-    state.counters["per_behaviour"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * count,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_behaviour"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_UpdateDispatch)->Arg(10000);
 
@@ -121,10 +123,11 @@ void BM_FrameOfTrivialBehaviours(benchmark::State& state) {
     World world;
     for (int i = 0; i < count; ++i)
         GameObject::Create("Behaviour")->AddComponent<TrivialBehaviour>();
-    for (auto _ : state) world.RunFrame(0.02f);
-    state.counters["per_behaviour"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * count,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    for (auto _ : state)
+        world.RunFrame(0.02f);
+    state.counters["per_behaviour"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * count,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameOfTrivialBehaviours)->Arg(10000);
 
@@ -136,15 +139,16 @@ Json MakeTemplate(int objects) {
         std::string id = "o" + std::to_string(i);
         int parent = i == 0 ? 0 : (i - 1) / 4;
         int neighbour = (i * 7 + 3) % objects;
-        nodes[i] = {{"name", "Part" + std::to_string(i)},
-                    {"id", id},
-                    {"transform", {{"position", {i * 0.1, 0, 0}}}},
-                    {"components",
-                     {{{"type", "BenchPart"}, {"speed", i}, {"target", "#o" + std::to_string(neighbour)}},
-                      {{"type", "BenchLink"},
-                       {"part", "#o" + std::to_string(parent)},
-                       {"anchor", "#o" + std::to_string(parent)}}}},
-                    {"children", Json::array()}};
+        nodes[i] = {
+            {"name", "Part" + std::to_string(i)},
+            {"id", id},
+            {"transform", {{"position", {i * 0.1, 0, 0}}}},
+            {"components",
+             {{{"type", "BenchPart"}, {"speed", i}, {"target", "#o" + std::to_string(neighbour)}},
+              {{"type", "BenchLink"},
+               {"part", "#o" + std::to_string(parent)},
+               {"anchor", "#o" + std::to_string(parent)}}}},
+            {"children", Json::array()}};
     }
     // Children are attached deepest first so that each node is complete when moved.
     for (int i = objects - 1; i > 0; --i) {

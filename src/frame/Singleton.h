@@ -122,8 +122,8 @@ template <class T> T* Singleton<T>::Instance() {
             if (!holder)
                 // Loading reports its failure as a message; there is no stack to show.
                 platform::Log::Error(
-                    "could not instantiate prefab even though prefab attribute was set: " +
-                    error + "\n");
+                    "could not instantiate prefab even though prefab attribute was set: " + error +
+                    "\n");
         }
     }
     if (!holder) holder = platform::GameObject::Create(name);

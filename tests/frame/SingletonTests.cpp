@@ -1,7 +1,7 @@
 #include "frame/SafetyAction.h"
 #include "frame/Singleton.h"
-#include "platform/io/Application.h"
 #include "platform/core/Reflect.h"
+#include "platform/io/Application.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -74,8 +74,8 @@ TEST(Singleton, DuplicatesLogAndThrowAndKeepTheFirst) {
     } catch (const SingletonException& error) {
         EXPECT_STREQ(error.what(), "Too many (2) prefab singletons of type: ProbeManager");
     }
-    EXPECT_TRUE(TestWorld::Logged(platform::LogLevel::Error,
-                                  "Singleton: there are 2 of ProbeManager"));
+    EXPECT_TRUE(
+        TestWorld::Logged(platform::LogLevel::Error, "Singleton: there are 2 of ProbeManager"));
     EXPECT_TRUE(ProbeManager::IsAwake());
     EXPECT_EQ(ProbeManager::Instance(), first) << "the first found stays stored";
 }
@@ -154,8 +154,9 @@ TEST(Singleton, SetParentFindsOrCreatesTheParentAndIgnoresNull) {
 TEST(Singleton, TemplateAttributeBuildsFromTheTemplateOrFallsBackWithAnError) {
     {
         TestWorld test;
-        test.WriteContent("templates/Managers/Templated.json",
-                          R"({"name": "Built", "components": [{"type": "TemplatedManager", "fromTemplate": 7}]})");
+        test.WriteContent(
+            "templates/Managers/Templated.json",
+            R"({"name": "Built", "components": [{"type": "TemplatedManager", "fromTemplate": 7}]})");
         TemplatedManager* manager = TemplatedManager::Instance();
         EXPECT_EQ(manager->fromTemplate, 7);
         EXPECT_EQ(manager->gameObject()->name, "Built(Clone)");
@@ -167,7 +168,9 @@ TEST(Singleton, TemplateAttributeBuildsFromTheTemplateOrFallsBackWithAnError) {
         EXPECT_EQ(manager->gameObject()->name, "Construction.TemplatedManager");
         auto errors = TestWorld::Errors();
         ASSERT_EQ(errors.size(), 1u);
-        EXPECT_EQ(errors[0].rfind("could not instantiate prefab even though prefab attribute was set: ", 0), 0u)
+        EXPECT_EQ(errors[0].rfind(
+                      "could not instantiate prefab even though prefab attribute was set: ", 0),
+                  0u)
             << errors[0];
     }
 }

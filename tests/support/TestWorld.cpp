@@ -32,7 +32,8 @@ TestWorld::~TestWorld() {
 }
 
 void TestWorld::Step(int frames) {
-    for (int i = 0; i < frames; ++i) world_->RunFrame(frameTime_);
+    for (int i = 0; i < frames; ++i)
+        world_->RunFrame(frameTime_);
 }
 
 void TestWorld::Simulate(float seconds) {
@@ -64,6 +65,7 @@ GW_REFLECT(Recorder) {
     t.Field("counter", &Recorder::counter);
     t.Field("other", &Recorder::other);
     t.Field("otherRecorder", &Recorder::otherRecorder);
+    t.Field("onCount", &Recorder::onCount);
     t.Method("Count", &Recorder::Count);
     t.Method("Add", &Recorder::Add);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/EventList.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -57,6 +58,7 @@ public:
     int counter = 0;
     platform::Ref<platform::GameObject> other;
     platform::Ref<Recorder> otherRecorder;
+    platform::EventList onCount; ///< bound calls run by Count()
 
     void Awake() override;
     void OnEnable() override;
@@ -67,7 +69,10 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
     void OnApplicationQuit() override;
-    void Count() { ++counter; }
+    void Count() {
+        ++counter;
+        onCount.Invoke();
+    }
     void Add(int amount) { counter += amount; }
 
 private:

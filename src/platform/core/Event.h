@@ -56,7 +56,8 @@ public:
     void Invoke(Args... args) const {
         if (entries_.empty()) return;
         auto snapshot = entries_;
-        for (const Entry& entry : snapshot) entry.handler(args...);
+        for (const Entry& entry : snapshot)
+            entry.handler(args...);
     }
     void operator()(Args... args) const { Invoke(args...); }
 

@@ -8,12 +8,15 @@ namespace {
 
 bool ArgumentFits(ArgumentKind kind, const Argument& argument) {
     switch (kind) {
-    case ArgumentKind::None: return true;
-    case ArgumentKind::Bool: return std::holds_alternative<bool>(argument);
+    case ArgumentKind::None:
+        return true;
+    case ArgumentKind::Bool:
+        return std::holds_alternative<bool>(argument);
     case ArgumentKind::Int:
     case ArgumentKind::Float:
         return std::holds_alternative<int>(argument) || std::holds_alternative<float>(argument);
-    case ArgumentKind::String: return std::holds_alternative<std::string>(argument);
+    case ArgumentKind::String:
+        return std::holds_alternative<std::string>(argument);
     }
     return false;
 }
@@ -58,11 +61,16 @@ FieldError FieldTraits<EventList>::Read(EventList& out, const Json& value, LoadC
         call.component = entry["component"].get<std::string>();
         call.method = entry["method"].get<std::string>();
         if (auto argument = entry.find("argument"); argument != entry.end()) {
-            if (argument->is_boolean()) call.argument = argument->get<bool>();
-            else if (argument->is_number_integer()) call.argument = argument->get<int>();
-            else if (argument->is_number()) call.argument = argument->get<float>();
-            else if (argument->is_string()) call.argument = argument->get<std::string>();
-            else if (!argument->is_null()) return at + "an argument is a bool, number or string";
+            if (argument->is_boolean())
+                call.argument = argument->get<bool>();
+            else if (argument->is_number_integer())
+                call.argument = argument->get<int>();
+            else if (argument->is_number())
+                call.argument = argument->get<float>();
+            else if (argument->is_string())
+                call.argument = argument->get<std::string>();
+            else if (!argument->is_null())
+                return at + "an argument is a bool, number or string";
         }
         // Check the method now: a misspelt name is a content error, not a silent no-op.
         const TypeInfo* type = call.component == "GameObject" ? &GameObject::StaticType()
@@ -72,7 +80,8 @@ FieldError FieldTraits<EventList>::Read(EventList& out, const Json& value, LoadC
         if (!method) return at + call.component + " has no method \"" + call.method + "\"";
         if (!ArgumentFits(method->argument, call.argument))
             return at + "the argument does not fit " + call.component + "." + call.method;
-        if (auto error = FieldTraits<Ref<GameObject>>::Read(call.target, entry.value("target", Json()), ctx))
+        if (auto error =
+                FieldTraits<Ref<GameObject>>::Read(call.target, entry.value("target", Json()), ctx))
             return at + "target: " + *error;
     }
     return std::nullopt;
@@ -96,7 +105,8 @@ Json FieldTraits<EventList>::Write(const EventList& list) {
 }
 
 void FieldTraits<EventList>::Remap(EventList& list, const RemapTable& remap) {
-    for (EventCall& call : list.calls) FieldTraits<Ref<GameObject>>::Remap(call.target, remap);
+    for (EventCall& call : list.calls)
+        FieldTraits<Ref<GameObject>>::Remap(call.target, remap);
 }
 
 } // namespace platform

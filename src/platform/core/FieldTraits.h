@@ -91,7 +91,7 @@ template <class T> std::string ReferencedTypeName() { return ShortName(Qualified
 
 /// Record types (plain data with a static Reflect and no Object base) read field by field.
 template <class R>
-concept Record = !std::is_base_of_v<Object, R> && requires(TypeBuilder<R>& builder) {
+concept Record = !std::is_base_of_v<Object, R> && requires(TypeBuilder<R> & builder) {
     R::Reflect(builder);
 };
 
@@ -122,8 +122,7 @@ template <> struct FieldTraits<bool> {
 };
 
 template <class I>
-    requires(std::is_integral_v<I> && !std::is_same_v<I, bool>)
-struct FieldTraits<I> {
+requires(std::is_integral_v<I> && !std::is_same_v<I, bool>) struct FieldTraits<I> {
     static std::string TypeName() { return "int"; }
     static FieldError Read(I& out, const Json& value, LoadContext&) {
         if (value.is_number_integer()) {
@@ -144,7 +143,7 @@ struct FieldTraits<I> {
 };
 
 template <class F>
-    requires std::is_floating_point_v<F>
+requires std::is_floating_point_v<F>
 struct FieldTraits<F> {
     static std::string TypeName() { return "float"; }
     static FieldError Read(F& out, const Json& value, LoadContext&) {
@@ -168,7 +167,7 @@ template <> struct FieldTraits<std::string> {
 };
 
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct FieldTraits<E> {
     static std::string TypeName() { return std::string(ShortName(EnumNames<E>::Name())); }
     static FieldError Read(E& out, const Json& value, LoadContext&) {
@@ -250,8 +249,8 @@ template <> struct FieldTraits<Color> {
                 auto channel = [&](size_t at) {
                     return static_cast<float>(std::stoi(text.substr(at, 2), nullptr, 16)) / 255.f;
                 };
-                out = Color(channel(1), channel(3), channel(5),
-                            text.size() == 9 ? channel(7) : 1.0f);
+                out =
+                    Color(channel(1), channel(3), channel(5), text.size() == 9 ? channel(7) : 1.0f);
                 return std::nullopt;
             }
             return detail::Expected("a colour", value);
@@ -286,9 +285,7 @@ template <> struct FieldTraits<Bounds> {
 /// A reference: "#id" to an object of the same file (the field's type picks the component
 /// taken from it), or a content path to an asset; null for none.
 template <class T> struct FieldTraits<Ref<T>> {
-    static std::string TypeName() {
-        return "Ref<" + detail::ReferencedTypeName<T>() + ">";
-    }
+    static std::string TypeName() { return "Ref<" + detail::ReferencedTypeName<T>() + ">"; }
     static FieldError Read(Ref<T>& out, const Json& value, LoadContext& ctx) {
         if (value.is_null()) {
             out.Reset();
@@ -355,11 +352,13 @@ template <class V> struct FieldTraits<std::vector<V>> {
     }
     static Json Write(const std::vector<V>& list) {
         Json result = Json::array();
-        for (const V& item : list) result.push_back(FieldTraits<V>::Write(item));
+        for (const V& item : list)
+            result.push_back(FieldTraits<V>::Write(item));
         return result;
     }
     static void Remap(std::vector<V>& list, const RemapTable& remap) {
-        for (V& item : list) FieldTraits<V>::Remap(item, remap);
+        for (V& item : list)
+            FieldTraits<V>::Remap(item, remap);
     }
 };
 
@@ -385,7 +384,8 @@ template <detail::Record R> struct FieldTraits<R> {
     static void Remap(R& record, const RemapTable& remap) {
         const TypeInfo& type = detail::RecordType<R>();
         R copy = record;
-        for (const FieldInfo& field : type.fields) field.copy(&copy, &record, remap);
+        for (const FieldInfo& field : type.fields)
+            field.copy(&copy, &record, remap);
     }
 };
 

@@ -20,7 +20,8 @@ GameObject::GameObject(std::string objectName) : name(std::move(objectName)) {
 
 GameObject::~GameObject() {
     // Components go in reverse order of addition; the transform, added first, goes last.
-    while (!components_.empty()) components_.pop_back();
+    while (!components_.empty())
+        components_.pop_back();
 }
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
@@ -55,7 +56,8 @@ void GameObject::UpdateHierarchyActive(bool parentActive) {
 
 void GameObject::CollectSubtree(std::vector<GameObject*>& out) {
     out.push_back(this);
-    for (Transform* child : transform_->children_) child->gameObject()->CollectSubtree(out);
+    for (Transform* child : transform_->children_)
+        child->gameObject()->CollectSubtree(out);
 }
 
 Component* GameObject::AddComponent(const TypeInfo& type) {
@@ -124,7 +126,8 @@ GameObject* GameObject::FindWithTag(std::string_view wanted) {
     World* world = World::CurrentOrNull();
     if (!world) return nullptr;
     for (const auto& object : world->objects())
-        if (object && object->activeInHierarchy_ && !object->destroyPending_ && object->tag == wanted)
+        if (object && object->activeInHierarchy_ && !object->destroyPending_ &&
+            object->tag == wanted)
             return object.get();
     return nullptr;
 }
@@ -134,14 +137,16 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view wan
     World* world = World::CurrentOrNull();
     if (!world) return found;
     for (const auto& object : world->objects())
-        if (object && object->activeInHierarchy_ && !object->destroyPending_ && object->tag == wanted)
+        if (object && object->activeInHierarchy_ && !object->destroyPending_ &&
+            object->tag == wanted)
             found.push_back(object.get());
     return found;
 }
 
 void GameObject::SendMessage(const std::string& methodName, const Argument& argument) {
     std::vector<Ref<Component>> targets;
-    for (const auto& component : components_) targets.emplace_back(component.get());
+    for (const auto& component : components_)
+        targets.emplace_back(component.get());
     for (auto& target : targets)
         if (Component* component = target.get())
             component->GetType().CallMethod(*component, methodName, argument);

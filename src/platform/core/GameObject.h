@@ -105,14 +105,13 @@ template <class T> T* GameObject::GetComponentInChildren(bool includeInactive) c
     if (!includeInactive && !activeInHierarchy_) return nullptr;
     if (T* own = GetComponent<T>()) return own;
     for (int i = 0; i < transform_->childCount(); ++i)
-        if (T* found = transform_->GetChild(i)->gameObject()->GetComponentInChildren<T>(
-                includeInactive))
+        if (T* found =
+                transform_->GetChild(i)->gameObject()->GetComponentInChildren<T>(includeInactive))
             return found;
     return nullptr;
 }
 
-template <class T>
-std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+template <class T> std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> found;
     std::vector<GameObject*> subtree;
     const_cast<GameObject*>(this)->CollectSubtree(subtree);

@@ -18,7 +18,8 @@ GameObject* Instantiate(const GameObject& original, Transform* parent,
     if (parent && instantiateInWorldSpace) {
         // Adopt keeps local values; turn the world pose into one relative to the parent.
         transform->SetLocalPosition(parent->InverseTransformPoint(transform->localPosition()));
-        transform->SetLocalRotation(Quaternion::Inverse(parent->rotation()) * transform->localRotation());
+        transform->SetLocalRotation(Quaternion::Inverse(parent->rotation()) *
+                                    transform->localRotation());
     }
     return World::Current().Adopt(std::move(copy.tree), parent).front();
 }
@@ -28,7 +29,8 @@ GameObject* Instantiate(const GameObject& original, const Vector3& position,
     LoadResult copy = SceneLoader::Clone(original);
     Transform* transform = copy.tree.roots.front()->transform();
     transform->SetLocalPosition(parent ? parent->InverseTransformPoint(position) : position);
-    transform->SetLocalRotation(parent ? Quaternion::Inverse(parent->rotation()) * rotation : rotation);
+    transform->SetLocalRotation(parent ? Quaternion::Inverse(parent->rotation()) * rotation
+                                       : rotation);
     return World::Current().Adopt(std::move(copy.tree), parent).front();
 }
 
@@ -41,8 +43,8 @@ GameObject* Instantiate(const Template& source, Transform* parent) {
     return World::Current().Adopt(std::move(built.tree), parent).front();
 }
 
-GameObject* Instantiate(const Template& source, const Vector3& position,
-                        const Quaternion& rotation, Transform* parent) {
+GameObject* Instantiate(const Template& source, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent) {
     LoadResult built = SceneLoader::BuildTemplate(source);
     if (!built.ok()) {
         Log::Error(built.error);
@@ -50,7 +52,8 @@ GameObject* Instantiate(const Template& source, const Vector3& position,
     }
     Transform* transform = built.tree.roots.front()->transform();
     transform->SetLocalPosition(parent ? parent->InverseTransformPoint(position) : position);
-    transform->SetLocalRotation(parent ? Quaternion::Inverse(parent->rotation()) * rotation : rotation);
+    transform->SetLocalRotation(parent ? Quaternion::Inverse(parent->rotation()) * rotation
+                                       : rotation);
     return World::Current().Adopt(std::move(built.tree), parent).front();
 }
 

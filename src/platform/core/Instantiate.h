@@ -17,13 +17,13 @@ GameObject* Instantiate(const GameObject& original, const Vector3& position,
                         const Quaternion& rotation, Transform* parent = nullptr);
 /// Builds a template; null (and one error line) when it cannot be built.
 GameObject* Instantiate(const Template& source, Transform* parent = nullptr);
-GameObject* Instantiate(const Template& source, const Vector3& position,
-                        const Quaternion& rotation, Transform* parent = nullptr);
+GameObject* Instantiate(const Template& source, const Vector3& position, const Quaternion& rotation,
+                        Transform* parent = nullptr);
 
 /// Copies the object of a component and returns the copy's matching component.
 template <class T>
-    requires std::is_base_of_v<Component, T>
-T* Instantiate(const T& original, Transform* parent = nullptr) {
+requires std::is_base_of_v<Component, T> T* Instantiate(const T& original,
+                                                        Transform* parent = nullptr) {
     GameObject* source = original.gameObject();
     GameObject* copy = Instantiate(*source, parent);
     if (!copy) return nullptr;
@@ -62,7 +62,8 @@ template <class T> std::vector<T*> FindObjectsOfType() {
     if (!world) return found;
     for (const auto& object : world->objects()) {
         if (!object || !object->activeInHierarchy()) continue;
-        for (T* component : object->template GetComponents<T>()) found.push_back(component);
+        for (T* component : object->template GetComponents<T>())
+            found.push_back(component);
     }
     return found;
 }

@@ -27,9 +27,12 @@ LogState& State() {
 
 const char* Log::LevelName(LogLevel level) {
     switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
     }
     return "info";
 }
@@ -55,7 +58,8 @@ void Log::Write(LogLevel level, std::string_view text) {
     if (!state.listeners.empty()) {
         // A listener may add or remove listeners; call a copy.
         auto listeners = state.listeners;
-        for (auto& [id, listener] : listeners) listener(entry);
+        for (auto& [id, listener] : listeners)
+            listener(entry);
     }
     if (state.capturing) state.captured.push_back(std::move(entry));
 }

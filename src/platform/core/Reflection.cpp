@@ -50,7 +50,8 @@ const TypeInfo* TypeRegistry::Find(std::string_view name) {
 
 std::vector<const TypeInfo*> TypeRegistry::All() {
     std::vector<const TypeInfo*> all;
-    for (auto& [name, info] : Types()) all.push_back(info.get());
+    for (auto& [name, info] : Types())
+        all.push_back(info.get());
     return all;
 }
 
@@ -115,7 +116,8 @@ void TypeInfo::CopyFields(const Object& source, Object& target, const RemapTable
         if (type->fields.empty()) continue;
         const void* from = type->cast(const_cast<Object*>(&source));
         void* to = type->cast(&target);
-        for (const FieldInfo& field : type->fields) field.copy(from, to, remap);
+        for (const FieldInfo& field : type->fields)
+            field.copy(from, to, remap);
     }
 }
 
@@ -123,7 +125,8 @@ Json TypeInfo::WriteFields(const Object& object) const {
     Json result = Json::object();
     for (const TypeInfo* type = this; type; type = type->base) {
         const void* from = type->cast(const_cast<Object*>(&object));
-        for (const FieldInfo& field : type->fields) result[field.name] = field.write(from);
+        for (const FieldInfo& field : type->fields)
+            result[field.name] = field.write(from);
     }
     return result;
 }

@@ -152,19 +152,18 @@ public:
     }
 
     TypeBuilder& Method(const char* name, void (T::*method)()) {
-        info_.methods.push_back(
-            {name, ArgumentKind::None,
-             [method](void* owner, const Argument&) { (static_cast<T*>(owner)->*method)(); }});
+        info_.methods.push_back({name, ArgumentKind::None, [method](void* owner, const Argument&) {
+                                     (static_cast<T*>(owner)->*method)();
+                                 }});
         return *this;
     }
 
     template <class A> TypeBuilder& Method(const char* name, void (T::*method)(A)) {
         using Plain = std::remove_cvref_t<A>;
-        info_.methods.push_back({name, ArgumentTraits<Plain>::kind,
-                                 [method](void* owner, const Argument& argument) {
-                                     (static_cast<T*>(owner)->*method)(
-                                         ArgumentTraits<Plain>::From(argument));
-                                 }});
+        info_.methods.push_back(
+            {name, ArgumentTraits<Plain>::kind, [method](void* owner, const Argument& argument) {
+                 (static_cast<T*>(owner)->*method)(ArgumentTraits<Plain>::From(argument));
+             }});
         return *this;
     }
 

@@ -55,7 +55,8 @@ std::string Resources::FullPath(std::string_view path, std::string* error) {
     for (const auto& part : relative)
         if (part == "..") escapes = true;
     if (escapes) {
-        SetError(error, "content path \"" + std::string(path) + "\" is not inside the content folder");
+        SetError(error,
+                 "content path \"" + std::string(path) + "\" is not inside the content folder");
         return {};
     }
     return (std::filesystem::path(TheCache().root) / relative).string();
@@ -164,7 +165,8 @@ ScriptableObject* Resources::LoadAsset(std::string_view path, const TypeInfo& ty
             return nullptr;
         }
         if (!context.firstError.empty()) {
-            SetError(error, file + ": " + actual->name + "." + it.key() + ": " + context.firstError);
+            SetError(error,
+                     file + ": " + actual->name + "." + it.key() + ": " + context.firstError);
             return nullptr;
         }
     }

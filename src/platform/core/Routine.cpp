@@ -156,15 +156,27 @@ void World::RunRoutines(bool afterFixedStep) {
             ready = wait.kind == Kind::FixedStep;
         } else {
             switch (wait.kind) {
-            case Kind::None: ready = true; break;
-            case Kind::Seconds: ready = time.time + kTimeTolerance >= wait.until; break;
+            case Kind::None:
+                ready = true;
+                break;
+            case Kind::Seconds:
+                ready = time.time + kTimeTolerance >= wait.until;
+                break;
             case Kind::RealSeconds:
                 ready = time.unscaledTime + kTimeTolerance >= wait.until;
                 break;
-            case Kind::Frame: ready = time.frameCount > wait.counter; break;
-            case Kind::FixedStep: ready = false; break;
-            case Kind::Until: ready = wait.condition(); break;
-            case Kind::While: ready = !wait.condition(); break;
+            case Kind::Frame:
+                ready = time.frameCount > wait.counter;
+                break;
+            case Kind::FixedStep:
+                ready = false;
+                break;
+            case Kind::Until:
+                ready = wait.condition();
+                break;
+            case Kind::While:
+                ready = !wait.condition();
+                break;
             }
         }
         if (ready) Resume(*entry);

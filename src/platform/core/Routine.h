@@ -17,8 +17,8 @@ using RoutineId = uint64_t;
 struct RoutineWait {
     enum class Kind { None, Seconds, RealSeconds, Frame, FixedStep, Until, While };
     Kind kind = Kind::None;
-    double until = 0;       ///< Seconds: scaled time to reach; RealSeconds: unscaled time
-    uint64_t counter = 0;   ///< Frame: frame number it was set in; FixedStep: fixed step count
+    double until = 0;     ///< Seconds: scaled time to reach; RealSeconds: unscaled time
+    uint64_t counter = 0; ///< Frame: frame number it was set in; FixedStep: fixed step count
     std::function<bool()> condition;
 };
 

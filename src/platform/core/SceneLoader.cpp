@@ -79,7 +79,8 @@ public:
             ApplyComponents(object, *it, scope, path, false);
         if (auto it = node.find("children"); it != node.end()) {
             if (!it->is_array()) scope.Fail(path, "\"children\" must be an array");
-            for (const Json& child : *it) BuildObject(child, scope, object, path);
+            for (const Json& child : *it)
+                BuildObject(child, scope, object, path);
         }
         return object;
     }
@@ -198,7 +199,8 @@ private:
         Template* nested = Resources::LoadTemplate(source.get<std::string>(), &error);
         if (!nested) scope.Fail(parentPath, error);
         GameObject* object = BuildTemplateRoot(*nested->data, nested->path, parent, parentPath);
-        if (auto it = node.find("name"); it != node.end()) ApplyObjectKey(object, "name", *it, scope, parentPath);
+        if (auto it = node.find("name"); it != node.end())
+            ApplyObjectKey(object, "name", *it, scope, parentPath);
         std::string path = parentPath.empty() ? object->name : parentPath + "/" + object->name;
         for (auto it = node.begin(); it != node.end(); ++it) {
             const std::string& key = it.key();
@@ -211,7 +213,8 @@ private:
             ApplyComponents(object, *it, scope, path, true);
         if (auto it = node.find("children"); it != node.end()) {
             if (!it->is_array()) scope.Fail(path, "\"children\" must be an array");
-            for (const Json& child : *it) BuildObject(child, scope, object, path);
+            for (const Json& child : *it)
+                BuildObject(child, scope, object, path);
         }
         return object;
     }
@@ -241,7 +244,8 @@ LoadResult SceneLoader::BuildScene(const Json& scene, const std::string& file) {
                 throw BuildError{file + ": unknown key \"" + it.key() + "\""};
         FileScope scope(file);
         builder.templateStack.push_back(file);
-        for (const Json& object : scene["objects"]) builder.BuildObject(object, scope, nullptr, "");
+        for (const Json& object : scene["objects"])
+            builder.BuildObject(object, scope, nullptr, "");
         scope.Resolve();
     } catch (const BuildError& failure) {
         result.error = failure.message;
@@ -297,14 +301,16 @@ LoadResult SceneLoader::Clone(const GameObject& original) {
                 copies.emplace_back(component.get(), made);
             }
             for (Transform* child : from->children())
-                if (!child->gameObject()->IsDestroyPending()) copyObject(*child->gameObject(), copy);
+                if (!child->gameObject()->IsDestroyPending())
+                    copyObject(*child->gameObject(), copy);
             return copy;
         };
 
     GameObject* root = copyObject(original, nullptr);
     root->name += "(Clone)";
     result.tree.roots.push_back(root);
-    for (auto& [source, copy] : copies) source->GetType().CopyFields(*source, *copy, remap);
+    for (auto& [source, copy] : copies)
+        source->GetType().CopyFields(*source, *copy, remap);
     return result;
 }
 

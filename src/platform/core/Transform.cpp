@@ -49,7 +49,8 @@ Quaternion Transform::rotation() const {
 }
 
 void Transform::SetRotation(const Quaternion& world) {
-    localRotation_ = (parent_ ? Quaternion::Inverse(parent_->rotation()) * world : world).normalized();
+    localRotation_ =
+        (parent_ ? Quaternion::Inverse(parent_->rotation()) * world : world).normalized();
 }
 
 void Transform::SetPositionAndRotation(const Vector3& world, const Quaternion& worldRotation) {
@@ -68,14 +69,14 @@ Matrix4x4 Transform::localToWorldMatrix() const {
 
 Transform* Transform::root() {
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return t;
 }
 
 Transform* Transform::GetChild(int index) const {
     if (index < 0 || index >= childCount()) {
-        Log::Error("Transform child out of bounds: " + std::to_string(index) + " of " +
-                   GetName());
+        Log::Error("Transform child out of bounds: " + std::to_string(index) + " of " + GetName());
         return nullptr;
     }
     return children_[static_cast<size_t>(index)];
@@ -163,7 +164,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent && newParent->gameObject()->scene_ != object->scene_) {
         std::vector<GameObject*> subtree;
         object->CollectSubtree(subtree);
-        for (GameObject* member : subtree) member->scene_ = newParent->gameObject()->scene_;
+        for (GameObject* member : subtree)
+            member->scene_ = newParent->gameObject()->scene_;
     }
     object->UpdateHierarchyActive(newParent ? newParent->gameObject()->activeInHierarchy_ : true);
     if (object->live_ && wasActive != object->activeInHierarchy_) {

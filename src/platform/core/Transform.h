@@ -24,7 +24,9 @@ public:
     Vector3 localScale() const { return localScale_; }
     void SetLocalScale(const Vector3& value) { localScale_ = value; }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
-    void SetLocalEulerAngles(const Vector3& degrees) { localRotation_ = Quaternion::Euler(degrees); }
+    void SetLocalEulerAngles(const Vector3& degrees) {
+        localRotation_ = Quaternion::Euler(degrees);
+    }
 
     Vector3 position() const;
     void SetPosition(const Vector3& world);

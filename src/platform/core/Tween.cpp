@@ -29,10 +29,14 @@ TweenId Add(std::unique_ptr<TweenState> tween) {
 float Tween::Evaluate(Ease ease, float t) {
     t = std::clamp(t, 0.0f, 1.0f);
     switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::InQuad: return t * t;
-    case Ease::OutQuad: return t * (2 - t);
-    case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
+    case Ease::Linear:
+        return t;
+    case Ease::InQuad:
+        return t * t;
+    case Ease::OutQuad:
+        return t * (2 - t);
+    case Ease::InOutQuad:
+        return t < 0.5f ? 2 * t * t : -1 + (4 - 2 * t) * t;
     }
     return t;
 }
@@ -97,14 +101,16 @@ void World::RunTweens() {
             target->SetLocalPosition(
                 Vector3::LerpUnclamped(tween.fromPosition, tween.toPosition, eased));
         else
-            target->SetLocalRotation(Quaternion::Slerp(tween.fromRotation, tween.toRotation, eased));
+            target->SetLocalRotation(
+                Quaternion::Slerp(tween.fromRotation, tween.toRotation, eased));
         if (t >= 1.0f) {
             tween.killed = true;
             if (tween.onComplete) completed.push_back(std::move(tween.onComplete));
         }
     }
     std::erase_if(tweens_, [](const std::unique_ptr<TweenState>& tween) { return tween->killed; });
-    for (auto& callback : completed) callback();
+    for (auto& callback : completed)
+        callback();
 }
 
 } // namespace platform

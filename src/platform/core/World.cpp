@@ -21,7 +21,8 @@ StagedTree::StagedTree(StagedTree&&) noexcept = default;
 StagedTree& StagedTree::operator=(StagedTree&&) noexcept = default;
 StagedTree::~StagedTree() {
     // Children before parents, so no object outlives the transform it hangs under.
-    while (!objects.empty()) objects.pop_back();
+    while (!objects.empty())
+        objects.pop_back();
 }
 
 World::World()
@@ -90,7 +91,8 @@ std::vector<GameObject*> World::Adopt(StagedTree&& tree, Transform* parent, Scen
         std::vector<GameObject*> subtree;
         root->CollectSubtree(subtree);
         for (GameObject* object : subtree)
-            for (const auto& component : object->components_) RegisterComponent(component.get());
+            for (const auto& component : object->components_)
+                RegisterComponent(component.get());
     }
     for (GameObject* root : roots)
         if (root->activeInHierarchy() && !root->destroyPending_) ActivateTree(root);
@@ -232,7 +234,8 @@ void World::Destroy(Object* object, float delay) {
         gameObject->CollectSubtree(subtree);
         for (GameObject* member : subtree) {
             markPending(member);
-            for (const auto& component : member->components_) markPending(component.get());
+            for (const auto& component : member->components_)
+                markPending(component.get());
         }
     } else {
         markPending(object);
@@ -320,7 +323,8 @@ void World::DestroyGameObjectNow(GameObject* root) {
         }
         object->transform_->children_.clear();
         object->transform_->parent_ = nullptr;
-        if (object->worldIndex_ < objects_.size() && objects_[object->worldIndex_].get() == object) {
+        if (object->worldIndex_ < objects_.size() &&
+            objects_[object->worldIndex_].get() == object) {
             objects_[object->worldIndex_].reset();
             objectsHaveHoles_ = true;
         } else {
@@ -362,12 +366,14 @@ void World::DestroyComponentNow(Component* component) {
 void World::CompactBehaviours() {
     if (objectsHaveHoles_) {
         std::erase(objects_, nullptr);
-        for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->worldIndex_ = i;
+        for (size_t i = 0; i < objects_.size(); ++i)
+            objects_[i]->worldIndex_ = i;
         objectsHaveHoles_ = false;
     }
     if (!behavioursHaveHoles_) return;
     std::erase(behaviours_, nullptr);
-    for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->listIndex_ = i;
+    for (size_t i = 0; i < behaviours_.size(); ++i)
+        behaviours_[i]->listIndex_ = i;
     behavioursHaveHoles_ = false;
 }
 
@@ -378,7 +384,8 @@ void World::MoveToDontDestroy(GameObject* root) {
     }
     std::vector<GameObject*> subtree;
     root->CollectSubtree(subtree);
-    for (GameObject* object : subtree) object->scene_ = dontDestroyScene_.get();
+    for (GameObject* object : subtree)
+        object->scene_ = dontDestroyScene_.get();
 }
 
 void World::UnloadScene(Scene& scene) {
@@ -434,8 +441,7 @@ void World::RunHooks(FrameHook phase) {
         if (hooks_[i].phase == phase) hooks_[i].call();
 }
 
-void World::ScheduleInvoke(Behaviour* owner, const std::string& method, float delay,
-                           float repeat) {
+void World::ScheduleInvoke(Behaviour* owner, const std::string& method, float delay, float repeat) {
     if (!owner->GetType().FindMethod(method)) {
         Log::Error("Trying to Invoke method: " + owner->GetType().name + "." + method +
                    " couldn't be called.");

@@ -22,9 +22,9 @@ struct TweenState;
 
 /// Points of the frame at which platform services (physics, input, drawing) plug in.
 enum class FrameHook {
-    FrameStart,    ///< before anything else of the frame (input polling)
-    PhysicsStep,   ///< inside each fixed step, after FixedUpdate (physics and its messages)
-    Render,        ///< after LateUpdate
+    FrameStart,  ///< before anything else of the frame (input polling)
+    PhysicsStep, ///< inside each fixed step, after FixedUpdate (physics and its messages)
+    Render,      ///< after LateUpdate
 };
 
 /// Objects built but not yet part of a live scene (scene loading, instantiation): no lifecycle

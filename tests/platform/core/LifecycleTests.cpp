@@ -54,8 +54,8 @@ TEST(Lifecycle, ObjectActivatedLateAwakesOnlyWhenActivated) {
     parent->SetActive(true);
     EXPECT_EQ(Calls(), (Strings{"Child:Awake", "Child:OnEnable"}));
     test.Step();
-    EXPECT_EQ(CallsOf("Child"), (Strings{"Awake", "OnEnable", "Start", "FixedUpdate", "Update",
-                                         "LateUpdate"}));
+    EXPECT_EQ(CallsOf("Child"),
+              (Strings{"Awake", "OnEnable", "Start", "FixedUpdate", "Update", "LateUpdate"}));
 
     Calls().clear();
     parent->SetActive(false);
@@ -151,8 +151,8 @@ TEST(Lifecycle, DestroyImmediateRunsDisableAndDestroyAtOnceAndChildrenGoToo) {
     Ref<Recorder> childRef = child;
     Calls().clear();
     DestroyImmediate(parent->gameObject());
-    EXPECT_EQ(Calls(),
-              (Strings{"Parent:OnDisable", "Child:OnDisable", "Parent:OnDestroy", "Child:OnDestroy"}));
+    EXPECT_EQ(Calls(), (Strings{"Parent:OnDisable", "Child:OnDisable", "Parent:OnDestroy",
+                                "Child:OnDestroy"}));
     EXPECT_FALSE(childRef);
 }
 

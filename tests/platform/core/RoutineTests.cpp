@@ -93,7 +93,8 @@ TEST(Routines, AwaitingARoutineWaitsForItsEnd) {
     owner->StartCoroutine(Outer(log));
     EXPECT_EQ(log, (std::vector<std::string>{"outer start", "inner start"}));
     test.Simulate(0.6f);
-    EXPECT_EQ(log, (std::vector<std::string>{"outer start", "inner start", "inner end", "outer end"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"outer start", "inner start", "inner end", "outer end"}));
 }
 
 TEST(Routines, StopWhenTheObjectIsDeactivatedOrDestroyedButNotWhenDisabled) {

@@ -99,21 +99,26 @@ TEST_P(SceneLoaderErrors, RefusesTheWholeFileAndKeepsTheRunningScene) {
 INSTANTIATE_TEST_SUITE_P(
     Files, SceneLoaderErrors,
     ::testing::Values(
-        BadFile{"UnknownComponent",
-                R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Nope"}]}]}]})",
-                "scenes/bad.json: A/B: unknown component type \"Nope\""},
-        BadFile{"UnknownField",
-                R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "colour": 1}]}]})",
-                "scenes/bad.json: A: Recorder has no field \"colour\""},
-        BadFile{"WrongType",
-                R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "counter": "many"}]}]})",
-                "scenes/bad.json: A: Recorder.counter: expected a whole number, got \"many\""},
-        BadFile{"DanglingId",
-                R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "other": "#ghost"}]}]})",
-                "scenes/bad.json: A: Recorder.other: dangling reference #ghost"},
-        BadFile{"MissingComponentOnTarget",
-                R"({"objects": [{"name": "A", "id": "a", "children": [{"name": "B", "components": [{"type": "Recorder", "otherRecorder": "#a"}]}]}]})",
-                "scenes/bad.json: A/B: Recorder.otherRecorder: #a has no Recorder"},
+        BadFile{
+            "UnknownComponent",
+            R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Nope"}]}]}]})",
+            "scenes/bad.json: A/B: unknown component type \"Nope\""},
+        BadFile{
+            "UnknownField",
+            R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "colour": 1}]}]})",
+            "scenes/bad.json: A: Recorder has no field \"colour\""},
+        BadFile{
+            "WrongType",
+            R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "counter": "many"}]}]})",
+            "scenes/bad.json: A: Recorder.counter: expected a whole number, got \"many\""},
+        BadFile{
+            "DanglingId",
+            R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "other": "#ghost"}]}]})",
+            "scenes/bad.json: A: Recorder.other: dangling reference #ghost"},
+        BadFile{
+            "MissingComponentOnTarget",
+            R"({"objects": [{"name": "A", "id": "a", "children": [{"name": "B", "components": [{"type": "Recorder", "otherRecorder": "#a"}]}]}]})",
+            "scenes/bad.json: A/B: Recorder.otherRecorder: #a has no Recorder"},
         BadFile{"NotJson", R"({"objects": [ {"name": )",
                 "Cannot load scene scenes/bad.json: scenes/bad.json: not valid JSON: "
                 "[json.exception.parse_error.101] parse error at line 1, column 24: syntax error "
@@ -121,6 +126,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"BadTransform",
                 R"({"objects": [{"name": "A", "transform": {"position": [1, 2]}}]})",
                 "scenes/bad.json: A: transform.position: expected an array of numbers, got [1,2]"},
+        BadFile{
+            "BoundCallToUnknownMethod",
+            R"({"objects": [{"name": "A", "id": "a", "components": [{"type": "Recorder", "onCount": [{"target": "#a", "component": "Recorder", "method": "Explode"}]}]}]})",
+            "scenes/bad.json: A: Recorder.onCount: [0]: Recorder has no method \"Explode\""},
         BadFile{"UnknownKey", R"({"objects": [{"name": "A", "colour": "red"}]})",
                 "scenes/bad.json: A: unknown key \"colour\""}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -185,15 +194,18 @@ TEST(Instantiate, CloneRemapsReferencesInsideTheTreeAndKeepsOutsideOnes) {
 
 TEST(Instantiate, NestedTemplatesWithOverridesAndSelfInclusion) {
     TestWorld test;
-    test.WriteContent("templates/wheel.json",
-                      R"({ "name": "Wheel", "components": [ { "type": "Recorder", "counter": 1 } ] })");
+    test.WriteContent(
+        "templates/wheel.json",
+        R"({ "name": "Wheel", "components": [ { "type": "Recorder", "counter": 1 } ] })");
     test.WriteContent("templates/cart.json", R"({ "name": "Cart", "children": [
         { "template": "templates/wheel.json", "name": "Left", "id": "left",
           "transform": { "position": [-1, 0, 0] },
           "components": [ { "type": "Recorder", "counter": 5 } ] },
         { "template": "templates/wheel.json", "name": "Right" } ],
       "components": [ { "type": "Recorder", "other": "#left" } ] })");
-    test.WriteContent("templates/loop.json", R"({ "name": "Loop", "children": [ { "template": "templates/loop.json" } ] })");
+    test.WriteContent(
+        "templates/loop.json",
+        R"({ "name": "Loop", "children": [ { "template": "templates/loop.json" } ] })");
 
     GameObject* cart = Instantiate(*Resources::LoadTemplate("templates/cart.json"));
     ASSERT_NE(cart, nullptr);
@@ -207,6 +219,20 @@ TEST(Instantiate, NestedTemplatesWithOverridesAndSelfInclusion) {
     EXPECT_EQ(Instantiate(*Resources::LoadTemplate("templates/loop.json")), nullptr);
     ASSERT_EQ(TestWorld::Errors().size(), 1u);
     EXPECT_EQ(TestWorld::Errors()[0], "templates/loop.json: template includes itself");
+}
+
+TEST(Reflection, BoundCallsFromSceneDataReachTheirTargets) {
+    TestWorld test;
+    test.WriteContent("scenes/calls.json", R"({"objects": [
+        {"name": "Button", "components": [{"type": "Recorder", "onCount": [
+            {"target": "#lamp", "component": "Recorder", "method": "Add", "argument": 3},
+            {"target": "#lamp", "component": "GameObject", "method": "SetActive", "argument": false}]}]},
+        {"name": "Lamp", "id": "lamp", "components": [{"type": "Recorder"}]}]})");
+    ASSERT_TRUE(test.world().LoadSceneNow("calls"));
+    GameObject* lamp = GameObject::Find("Lamp");
+    GameObject::Find("Button")->GetComponent<Recorder>()->Count();
+    EXPECT_EQ(lamp->GetComponent<Recorder>()->counter, 3);
+    EXPECT_FALSE(lamp->activeSelf());
 }
 
 TEST(Reflection, BoundCallsByNameWithArguments) {
