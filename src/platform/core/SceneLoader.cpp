@@ -67,21 +67,8 @@ public:
             if (!it->is_string()) scope.Fail(parentPath, "\"name\" must be a string");
             name = it->get<std::string>();
         }
-        std::string path = parentPath.empty() ? name : parentPath + "/" + name;
         GameObject* object = NewObject(name, parent);
-        for (auto it = node.begin(); it != node.end(); ++it) {
-            const std::string& key = it.key();
-            if (key == "name" || key == "components" || key == "children") continue;
-            if (!ApplyObjectKey(object, key, it.value(), scope, path))
-                scope.Fail(path, "unknown key \"" + key + "\"");
-        }
-        if (auto it = node.find("components"); it != node.end())
-            ApplyComponents(object, *it, scope, path, false);
-        if (auto it = node.find("children"); it != node.end()) {
-            if (!it->is_array()) scope.Fail(path, "\"children\" must be an array");
-            for (const Json& child : *it)
-                BuildObject(child, scope, object, path);
-        }
+        ApplyEntry(object, node, scope, parentPath, false);
         return object;
     }
 
@@ -201,6 +188,14 @@ private:
         GameObject* object = BuildTemplateRoot(*nested->data, nested->path, parent, parentPath);
         if (auto it = node.find("name"); it != node.end())
             ApplyObjectKey(object, "name", *it, scope, parentPath);
+        ApplyEntry(object, node, scope, parentPath, true);
+        return object;
+    }
+
+    /// The keys of an object entry after its name: object keys, then components (which
+    /// override the template root's of the same type in a template entry), then children.
+    void ApplyEntry(GameObject* object, const Json& node, FileScope& scope,
+                    const std::string& parentPath, bool isTemplateEntry) {
         std::string path = parentPath.empty() ? object->name : parentPath + "/" + object->name;
         for (auto it = node.begin(); it != node.end(); ++it) {
             const std::string& key = it.key();
@@ -210,13 +205,12 @@ private:
                 scope.Fail(path, "unknown key \"" + key + "\"");
         }
         if (auto it = node.find("components"); it != node.end())
-            ApplyComponents(object, *it, scope, path, true);
+            ApplyComponents(object, *it, scope, path, isTemplateEntry);
         if (auto it = node.find("children"); it != node.end()) {
             if (!it->is_array()) scope.Fail(path, "\"children\" must be an array");
             for (const Json& child : *it)
                 BuildObject(child, scope, object, path);
         }
-        return object;
     }
 };
 

@@ -135,16 +135,26 @@ void World::ActivateTree(GameObject* root) {
             behaviour = ref.get();
             if (!behaviour || behaviour->destroyPending_ || !object->activeInHierarchy()) continue;
         }
-        if (behaviour->enabled_ && !behaviour->enableCalled_) {
-            behaviour->enableCalled_ = true;
-            behaviour->UpdateRunnable();
-            if (!behaviour->started_ && !behaviour->startQueued_) {
-                behaviour->startQueued_ = true;
-                pendingStart_.emplace_back(behaviour);
-            }
-            behaviour->OnEnable();
-        }
+        if (behaviour->enabled_) EnableBehaviour(behaviour);
     }
+}
+
+void World::EnableBehaviour(Behaviour* behaviour) {
+    if (behaviour->enableCalled_) return;
+    behaviour->enableCalled_ = true;
+    behaviour->UpdateRunnable();
+    if (!behaviour->started_ && !behaviour->startQueued_) {
+        behaviour->startQueued_ = true;
+        pendingStart_.emplace_back(behaviour);
+    }
+    behaviour->OnEnable();
+}
+
+void World::DisableBehaviour(Behaviour* behaviour) {
+    if (!behaviour->enableCalled_) return;
+    behaviour->enableCalled_ = false;
+    behaviour->UpdateRunnable();
+    behaviour->OnDisable();
 }
 
 void World::DeactivateTree(GameObject* root) {
@@ -160,35 +170,24 @@ void World::DeactivateTree(GameObject* root) {
     }
     for (auto& ref : order) {
         Behaviour* behaviour = ref.get();
-        if (!behaviour || !behaviour->enableCalled_ || behaviour->gameObject()->activeInHierarchy())
-            continue;
-        behaviour->enableCalled_ = false;
-        behaviour->UpdateRunnable();
-        behaviour->OnDisable();
+        if (behaviour && !behaviour->gameObject()->activeInHierarchy()) DisableBehaviour(behaviour);
     }
 }
 
 void World::BehaviourEnabledChanged(Behaviour* behaviour) {
     GameObject* object = behaviour->gameObject();
     if (!object->activeInHierarchy() || behaviour->destroyPending_) return;
-    if (behaviour->enabled_) {
-        if (!behaviour->awakeCalled_) {
-            behaviour->awakeCalled_ = true;
-            behaviour->Awake();
-        }
-        if (!behaviour->enabled_ || behaviour->enableCalled_) return;
-        behaviour->enableCalled_ = true;
-        behaviour->UpdateRunnable();
-        if (!behaviour->started_ && !behaviour->startQueued_) {
-            behaviour->startQueued_ = true;
-            pendingStart_.emplace_back(behaviour);
-        }
-        behaviour->OnEnable();
-    } else if (behaviour->enableCalled_) {
-        behaviour->enableCalled_ = false;
-        behaviour->UpdateRunnable();
-        behaviour->OnDisable();
+    // An object that is active wakes each of its behaviours once, enabled or not.
+    if (!behaviour->awakeCalled_) {
+        Ref<Behaviour> ref(behaviour);
+        behaviour->awakeCalled_ = true;
+        behaviour->Awake();
+        if (!ref || behaviour->destroyPending_ || !object->activeInHierarchy()) return;
     }
+    if (behaviour->enabled_)
+        EnableBehaviour(behaviour);
+    else
+        DisableBehaviour(behaviour);
 }
 
 void World::FlushStarts() {
@@ -298,11 +297,7 @@ void World::DestroyGameObjectNow(GameObject* root) {
         StopRoutinesOfObject(object);
     }
     for (auto& ref : behaviours) {
-        Behaviour* behaviour = ref.get();
-        if (behaviour && behaviour->enableCalled_) {
-            behaviour->enableCalled_ = false;
-            behaviour->OnDisable();
-        }
+        if (Behaviour* behaviour = ref.get()) DisableBehaviour(behaviour);
     }
     for (auto& ref : behaviours) {
         Behaviour* behaviour = ref.get();
@@ -345,10 +340,7 @@ void World::DestroyComponentNow(Component* component) {
         Ref<Behaviour> ref(behaviour);
         behaviour->UpdateRunnable();
         StopRoutines(behaviour);
-        if (behaviour->enableCalled_) {
-            behaviour->enableCalled_ = false;
-            behaviour->OnDisable();
-        }
+        DisableBehaviour(behaviour);
         if (ref && behaviour->awakeCalled_) behaviour->OnDestroy();
         if (!ref) return;
         CancelInvokes(behaviour, nullptr);

@@ -109,6 +109,8 @@ private:
     friend class SceneManager;
 
     void FlushStarts();
+    void EnableBehaviour(Behaviour* behaviour);
+    void DisableBehaviour(Behaviour* behaviour);
     template <class Call> void RunPhase(Call call);
     void RunFixedStep();
     void RunRoutines(bool afterFixedStep);
