@@ -1,0 +1,168 @@
+#include "navigation/PathFounder.h"
+
+#include "navigation/NavPoint.h"
+#include "platform/core/Format.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace Construction {
+
+namespace {
+constexpr float kUnreached = std::numeric_limits<float>::max();
+}
+
+void PathFounder::RefreshGraph(const std::vector<NavPoint*>& points) {
+    nodes.clear();
+    nodesFounder.clear();
+    nodes.reserve(points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        auto node = std::make_unique<GraphNode>();
+        node->refPoint = points[i];
+        node->index = static_cast<int>(i);
+        nodesFounder[points[i]->GetInstanceID()] = node.get();
+        nodes.push_back(std::move(node));
+    }
+    for (auto& node : nodes) {
+        NavPoint* point = node->refPoint;
+        platform::Vector3 from = point->transform()->position();
+        for (const auto& entry : point->navLinks) {
+            auto match = std::find(points.begin(), points.end(), entry.get());
+            if (!entry || match == points.end()) {
+                platform::Log::Warning(
+                    "Linked node not found in navigation points! Check links for node " +
+                    point->GetName());
+                continue;
+            }
+            GraphNode* target = nodes[static_cast<size_t>(match - points.begin())].get();
+            node->links.push_back(
+                {target, platform::Vector3::Distance(from, (*match)->transform()->position())});
+        }
+        std::stable_sort(
+            node->links.begin(), node->links.end(),
+            [](const GraphLink& a, const GraphLink& b) { return a.distance < b.distance; });
+    }
+}
+
+GraphNode* PathFounder::FindNode(NavPoint* point) const {
+    if (!point) return nullptr;
+    auto found = nodesFounder.find(point->GetInstanceID());
+    // A point destroyed since the build may share nothing with its node but the id.
+    return found == nodesFounder.end() || found->second->refPoint != point ? nullptr
+                                                                           : found->second;
+}
+
+void PathFounder::ClearGraph() {
+    for (auto& node : nodes) {
+        node->curDistance = kUnreached;
+        node->visited = false;
+        node->lastNode = nullptr;
+    }
+}
+
+GraphNode* PathFounder::FoundNextNode() {
+    GraphNode* next = nullptr;
+    float smallest = kUnreached;
+    for (auto& node : nodes) {
+        if (!node->visited && node->curDistance < smallest) {
+            smallest = node->curDistance;
+            next = node.get();
+        }
+    }
+    return next;
+}
+
+template <class Improved> void PathFounder::UpdateNode(GraphNode* node, Improved improved) {
+    for (const GraphLink& link : node->links) {
+        GraphNode* target = link.linkedNode;
+        if (target->visited) continue;
+        float candidate = node->curDistance + link.distance;
+        // An equal length keeps the predecessor that offered it first.
+        if (target->curDistance > candidate) {
+            target->curDistance = candidate;
+            target->lastNode = node;
+            improved(target);
+        }
+    }
+    node->visited = true;
+}
+
+bool PathFounder::PrepareSearch(NavPoint* sourcePoint, NavPoint* destinationPoint,
+                                GraphNode*& source, GraphNode*& destination) {
+    source = FindNode(sourcePoint);
+    destination = FindNode(destinationPoint);
+    if (!source || !destination) {
+        platform::Log::Warning("Navigation graph not refreshed. Do it for found paths");
+        return false;
+    }
+    return true;
+}
+
+void PathFounder::FoundPath(NavPoint* sourcePoint, NavPoint* destinationPoint,
+                            std::optional<std::vector<NavPoint*>>& foundPath) {
+    foundPath.reset();
+    GraphNode *source, *destination;
+    if (PrepareSearch(sourcePoint, destinationPoint, source, destination))
+        FoundByDejkstra(source, destination, foundPath, true);
+}
+
+void PathFounder::FoundPathByScan(NavPoint* sourcePoint, NavPoint* destinationPoint,
+                                  std::optional<std::vector<NavPoint*>>& foundPath) {
+    foundPath.reset();
+    GraphNode *source, *destination;
+    if (PrepareSearch(sourcePoint, destinationPoint, source, destination))
+        FoundByDejkstra(source, destination, foundPath, false);
+}
+
+void PathFounder::FoundByDejkstra(GraphNode* source, GraphNode* destination,
+                                  std::optional<std::vector<NavPoint*>>& foundPath, bool useHeap) {
+    ClearGraph();
+    source->curDistance = 0;
+    if (!useHeap) {
+        while (GraphNode* next = FoundNextNode())
+            UpdateNode(next, [](GraphNode*) {});
+    } else {
+        // The heap orders entries by (distance, index), which is exactly the order in which
+        // the scan settles nodes; entries made stale by a later improvement are skipped.
+        auto later = [](const Entry& a, const Entry& b) {
+            return a.distance != b.distance ? a.distance > b.distance : a.index > b.index;
+        };
+        heap_.clear();
+        heap_.push_back({0, source->index});
+        while (!heap_.empty()) {
+            std::pop_heap(heap_.begin(), heap_.end(), later);
+            Entry top = heap_.back();
+            heap_.pop_back();
+            GraphNode* node = nodes[static_cast<size_t>(top.index)].get();
+            if (node->visited || node->curDistance != top.distance) continue;
+            UpdateNode(node, [&](GraphNode* target) {
+                heap_.push_back({target->curDistance, target->index});
+                std::push_heap(heap_.begin(), heap_.end(), later);
+            });
+        }
+    }
+    RebuildRoute(source, destination, foundPath);
+}
+
+void PathFounder::RebuildRoute(GraphNode* source, GraphNode* destination,
+                               std::optional<std::vector<NavPoint*>>& foundPath) {
+    std::vector<NavPoint*> route;
+    GraphNode* node = destination;
+    for (; node && node != source; node = node->lastNode)
+        route.push_back(node->refPoint);
+    // A destination the search never reached has no predecessor: its walk ends at none rather
+    // than at the source, and that is no route either.
+    if (route.empty() || node != source) {
+        platform::Log::Warning("Path not found! Check links for nodes.");
+        return;
+    }
+    route.push_back(source->refPoint);
+    std::reverse(route.begin(), route.end());
+    platform::Log::Info("Path is found! Distance: " +
+                        platform::FloatToString(destination->curDistance));
+    foundPath = std::move(route);
+}
+
+} // namespace Construction
