@@ -1,0 +1,59 @@
+#pragma once
+
+#include "platform/render/ImageFile.h"
+
+#include <string>
+
+namespace platform {
+
+class RenderTexture;
+class World;
+
+/// Counts of the last frame drawn (shown on the debug overlay).
+struct RenderStats {
+    int drawCalls = 0; ///< GPU draw commands, UI included
+    int batches = 0;   ///< groups of meshes with the same mesh and material
+    int renderers = 0; ///< mesh renderers and terrain chunks drawn
+    int triangles = 0;
+    float frameMilliseconds = 0; ///< CPU time of the last frame, game and drawing
+};
+
+/// Draws the world: every enabled camera in depth order, then the UI draw data. The window
+/// run uses the OpenGL renderer; headless runs use NullRenderer, which draws nothing.
+class Renderer {
+public:
+    virtual ~Renderer();
+
+    /// True for the renderer of headless runs (nothing is drawn, nothing can be read back).
+    virtual bool isHeadless() const = 0;
+    /// Draws one frame of the world into the window's back buffer and the cameras' targets.
+    virtual void Render(World& world) = 0;
+    /// The last frame drawn to the screen, top row first; false when there is none.
+    virtual bool ReadScreen(Image& out) = 0;
+    /// The last picture drawn into a render texture; false when there is none.
+    virtual bool ReadRenderTexture(const RenderTexture& texture, Image& out) = 0;
+
+    const RenderStats& stats() const { return stats_; }
+    void SetFrameMilliseconds(float milliseconds) { stats_.frameMilliseconds = milliseconds; }
+
+    /// Writes the last frame as a PNG file; false with one error line when it cannot.
+    bool SaveScreenshot(const std::string& file);
+
+    /// The renderer of the running game (null before the executable sets one).
+    static Renderer* Current();
+    static void SetCurrent(Renderer* renderer);
+
+protected:
+    RenderStats stats_;
+};
+
+/// The renderer of headless runs: draws nothing and reads back nothing.
+class NullRenderer final : public Renderer {
+public:
+    bool isHeadless() const override { return true; }
+    void Render(World&) override {}
+    bool ReadScreen(Image&) override { return false; }
+    bool ReadRenderTexture(const RenderTexture&, Image&) override { return false; }
+};
+
+} // namespace platform
