@@ -1,0 +1,20 @@
+#pragma once
+
+// The window loop's bridge from SDL events to platform::Input. Only the window code includes
+// this header; game code reads platform/input/Input.h.
+
+#include <SDL.h>
+
+namespace platform {
+
+/// Feeds one SDL event (mouse, finger, keyboard, game controller) into Input. Call it for
+/// every event the window loop polls; the events take effect at the next frame start.
+void HandleSdlEvent(const SDL_Event& event);
+
+/// Opens the game controllers already connected and loads the user mapping file named by
+/// SDL_GAMECONTROLLERCONFIG_FILE (SDL's built-in mappings are always there). Call once after
+/// SDL_Init with SDL_INIT_GAMECONTROLLER; controllers connected later are opened by
+/// HandleSdlEvent.
+void OpenGameControllers();
+
+} // namespace platform

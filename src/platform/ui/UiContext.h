@@ -1,0 +1,105 @@
+#pragma once
+
+#include "platform/math/Vector2.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class Canvas;
+class Graphic;
+class World;
+
+/// The UI of the running game: owns the immediate-mode drawing context (created headless as
+/// well), its font atlas, and the per-frame processing of every active canvas.
+///
+/// Frame protocol, installed on a world with Install():
+///   - FrameStart hook: input is committed (Input::BeginFrame), canvases are laid out, every
+///     pointer is hit-tested from the topmost canvas and widget events (clicks, value changes,
+///     drags, joystick axes) are dispatched, before any Update runs.
+///   - Render hook: a new drawing frame with the current screen size; canvases are laid out
+///     again (Update may have changed them) and drawn in sort order into the background draw
+///     list; the overlay callbacks run (they may open debug windows); the frame is finished.
+///     The window's renderer then draws the finished frame's draw data (ImGui::GetDrawData())
+///     after World::RunFrame returns, and uploads the font atlas whenever fontAtlasVersion()
+///     changes.
+/// Positions are screen pixels with the origin at the bottom left (y up), like input pointers.
+class UiContext {
+public:
+    /// The one context of the process, created on first use (with its font atlas).
+    static UiContext& Get();
+    UiContext(const UiContext&) = delete;
+    UiContext& operator=(const UiContext&) = delete;
+
+    /// Adds the frame-start and render hooks to this world (once per world; later calls on the
+    /// same world do nothing).
+    void Install(World& world);
+    bool IsInstalled(const World& world) const;
+
+    /// The drawing surface in pixels. Headless runs keep the 1920x1080 default.
+    void SetScreenSize(int width, int height);
+    int screenWidth() const { return screenWidth_; }
+    int screenHeight() const { return screenHeight_; }
+
+    /// Glyphs for Chinese, Japanese and Korean text: the atlas is rebuilt with the CJK font
+    /// when one is installed (see content/fonts/fonts.json); without one, a warning is logged
+    /// once and such glyphs show as the missing-glyph box.
+    void SetCjkGlyphs(bool wanted);
+    bool cjkGlyphs() const { return cjkLoaded_; }
+    /// Increases whenever the font atlas is rebuilt; the renderer uploads it again then.
+    int fontAtlasVersion() const { return fontAtlasVersion_; }
+    /// Size in pixels of a text line at the given font size and canvas scale, for layout.
+    Vector2 MeasureText(const std::string& text, float fontSize, float wrapWidth = -1) const;
+
+    /// Called inside every drawing frame after the canvases (debug windows open there).
+    int AddOverlay(std::function<void()> overlay);
+    void RemoveOverlay(int id);
+
+    /// Turns a texture path of an Image or RawImage into a renderer texture id and its pixel
+    /// size; the window's renderer sets it. Without one (headless) images draw as their colour.
+    using TextureResolver = std::function<uint64_t(const std::string& path, int* width, int* height)>;
+    void SetTextureResolver(TextureResolver resolver) { textureResolver_ = std::move(resolver); }
+    uint64_t ResolveTexture(const std::string& path, int* width, int* height) const;
+
+    /// The frame-start step: lays out canvases and dispatches pointer and bound-input events.
+    void ProcessInput();
+    /// The render step: lays out and draws every active canvas, then the overlays.
+    void DrawFrame(float deltaTime);
+
+    /// The active root canvases in drawing order (lowest sort order first).
+    const std::vector<Canvas*>& CollectCanvases();
+    /// The topmost raycast target at a screen point, or null (hit-testing from the topmost
+    /// canvas down).
+    Graphic* RaycastTop(const Vector2& screenPoint);
+
+private:
+    UiContext();
+    ~UiContext();
+    void BuildFonts();
+
+    int screenWidth_ = 1920;
+    int screenHeight_ = 1080;
+    bool cjkWanted_ = false;
+    bool cjkLoaded_ = false;
+    bool cjkWarned_ = false;
+    int fontAtlasVersion_ = 0;
+    struct Overlay {
+        int id;
+        std::function<void()> call;
+    };
+    std::vector<Overlay> overlays_;
+    int nextOverlayId_ = 1;
+    TextureResolver textureResolver_;
+    std::vector<Canvas*> canvases_;
+    struct Installation {
+        const World* world;
+        int startHook;
+        int renderHook;
+    };
+    std::vector<Installation> installations_;
+};
+
+} // namespace platform
