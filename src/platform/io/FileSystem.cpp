@@ -11,6 +11,19 @@ namespace platform {
 
 namespace {
 
+FileSystem::FailureHook& TheFailureHook() {
+    static FileSystem::FailureHook hook;
+    return hook;
+}
+
+// True when the test hook wants this step to fail; errno is set as a failing call would.
+bool InjectedFailure(FileSystem::WriteStep step, const std::string& path) {
+    const FileSystem::FailureHook& hook = TheFailureHook();
+    if (!hook || !hook(step, path)) return false;
+    errno = EIO;
+    return true;
+}
+
 std::string ErrorText(int errorNumber) { return std::generic_category().message(errorNumber); }
 
 bool Fail(std::string* error, std::string reason) {
@@ -18,7 +31,8 @@ bool Fail(std::string* error, std::string reason) {
     return false;
 }
 
-bool WriteAll(int fd, std::string_view contents) {
+bool WriteAll(int fd, std::string_view contents, const std::string& path) {
+    if (InjectedFailure(FileSystem::WriteStep::Write, path)) return false;
     const char* data = contents.data();
     size_t remaining = contents.size();
     while (remaining > 0) {
@@ -41,7 +55,9 @@ bool WriteNewFile(const std::string& path, std::string_view contents,
     // A leftover from an interrupted write (or a link someone planted there) must not be
     // written through, so remove it and insist on creating the file ourselves.
     ::unlink(path.c_str());
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    int fd = InjectedFailure(FileSystem::WriteStep::Open, path)
+                 ? -1
+                 : ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) return Fail(error, "cannot create " + path + ": " + ErrorText(errno));
 
     auto abandon = [&](const char* what) {
@@ -53,8 +69,9 @@ bool WriteNewFile(const std::string& path, std::string_view contents,
     };
     // Replacing a file keeps its permissions (a player may have made it private).
     if (permissions) ::fchmod(fd, *permissions);
-    if (!WriteAll(fd, contents)) return abandon("write");
-    if (::fsync(fd) != 0) return abandon("sync");
+    if (!WriteAll(fd, contents, path)) return abandon("write");
+    if (InjectedFailure(FileSystem::WriteStep::Flush, path) || ::fsync(fd) != 0)
+        return abandon("sync");
     if (::close(fd) != 0) {
         int errorNumber = errno;
         ::unlink(path.c_str());
@@ -66,6 +83,7 @@ bool WriteNewFile(const std::string& path, std::string_view contents,
 // Makes the renames inside the folder durable. Some file systems cannot sync a folder; the
 // file itself is already complete on disk then, so that is not treated as a failure.
 void SyncFolder(const std::string& folder) {
+    if (InjectedFailure(FileSystem::WriteStep::FolderSync, folder)) return;
     int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
@@ -78,6 +96,8 @@ std::string FolderOf(const std::string& path) {
 }
 
 } // namespace
+
+void FileSystem::SetFailureHookForTests(FailureHook hook) { TheFailureHook() = std::move(hook); }
 
 bool FileSystem::Exists(const std::string& path) {
     std::error_code ignored;
@@ -153,7 +173,8 @@ bool FileSystem::WriteAtomic(const std::string& path, std::string_view contents,
                 return false;
             }
         }
-        if (::rename(backupTemporary.c_str(), backup.c_str()) != 0) {
+        if (InjectedFailure(WriteStep::Rename, backup) ||
+            ::rename(backupTemporary.c_str(), backup.c_str()) != 0) {
             int errorNumber = errno;
             ::unlink(backupTemporary.c_str());
             ::unlink(temporary.c_str());
@@ -161,7 +182,8 @@ bool FileSystem::WriteAtomic(const std::string& path, std::string_view contents,
         }
     }
 
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (InjectedFailure(WriteStep::Rename, path) ||
+        ::rename(temporary.c_str(), path.c_str()) != 0) {
         int errorNumber = errno;
         ::unlink(temporary.c_str());
         return Fail(error, "cannot replace " + path + ": " + ErrorText(errorNumber));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,15 @@ struct FileSystem {
     /// temporary file and, when error is given, stores a readable reason there.
     static bool WriteAtomic(const std::string& path, std::string_view contents,
                             bool keepBackup = false, std::string* error = nullptr);
+
+    /// The steps of WriteAtomic that can fail on a real system.
+    enum class WriteStep { Open, Write, Flush, Rename, FolderSync };
+    /// Test hook: called before every step of WriteAtomic with the step and the path it acts
+    /// on (the file created, written or synced, the rename's destination, the folder).
+    /// Returning true makes that step fail as the system would (errno EIO). An unset hook
+    /// (the default) costs nothing. Only tests set it.
+    using FailureHook = std::function<bool(WriteStep step, const std::string& path)>;
+    static void SetFailureHookForTests(FailureHook hook);
 };
 
 } // namespace platform

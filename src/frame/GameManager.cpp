@@ -1,0 +1,22 @@
+#include "frame/GameManager.h"
+
+#include "platform/core/Reflect.h"
+#include "platform/io/Application.h"
+#include "profile/PlayerProfile.h"
+
+namespace Construction {
+
+GW_REFLECT(GameManager) {}
+
+void GameManager::Awake() {
+    platform::Log::Info("Game manager awake!");
+    platform::DontDestroyOnLoad(gameObject());
+    if (!platform::Application::isDebugBuild()) {
+        isDebug = false;
+        isLockLevels = true;
+    }
+}
+
+void GameManager::Start() { PlayerProfile::Activate(); }
+
+} // namespace Construction

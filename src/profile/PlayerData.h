@@ -1,0 +1,33 @@
+#pragma once
+
+#include "profile/ContractData.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Construction {
+
+/// The content of the profile file: the profile's state with arrays for its lists.
+struct PlayerData {
+    int money = 0;
+    std::vector<ContractData> contracts;
+    std::vector<std::string> purchasedCars;
+    std::vector<std::string> avaliableCars;
+    int currentHistoryStepId = 0;
+    bool storyFinished = false;
+    int failedMissingCount = 0;
+
+    /// The file's text: one member per line in the file's fixed order, nested values
+    /// indented, ending in a newline.
+    std::string ToJson() const;
+    /// Reads a profile file's text. Any whitespace and member order is accepted, unknown
+    /// members are ignored; a missing member or one of the wrong type refuses the whole
+    /// file (a half-read profile would be saved over the player's progress). On refusal,
+    /// returns nothing and describes the fault in error.
+    static std::optional<PlayerData> FromJson(const std::string& text, std::string* error);
+
+    bool operator==(const PlayerData&) const = default;
+};
+
+} // namespace Construction

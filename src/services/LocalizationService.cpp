@@ -1,0 +1,115 @@
+#include "services/LocalizationService.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Reflect.h"
+#include "platform/core/Resources.h"
+#include "platform/io/Application.h"
+#include "platform/io/PlayerPrefs.h"
+#include "services/CSVReader.h"
+
+#include <cctype>
+
+namespace ZQ::Localization {
+
+GW_REFLECT(LocalizationService) {}
+
+void LocalizationService::Awake() {
+    if (!_instance) _instance = this;
+    Initialize();
+}
+
+void LocalizationService::Initialize() {
+    SetLocalization(GetLocalization());
+    localizationLibrary = LoadLocalizeFileHelper();
+}
+
+std::string LocalizationService::GetLocalization() {
+    if (platform::PlayerPrefs::HasKey(PreferenceKey))
+        return platform::PlayerPrefs::GetString(PreferenceKey);
+    return platform::Application::systemLanguage();
+}
+
+bool LocalizationService::IsValidLanguageName(std::string_view name) {
+    if (name.empty()) return false;
+    for (unsigned char c : name)
+        if (!std::isalnum(c) && c != ' ' && c != '_' && c != '-') return false;
+    return true;
+}
+
+std::optional<LocalizationService::Table> LocalizationService::LoadLocalizeFileHelper() {
+    if (!IsValidLanguageName(_localization)) return std::nullopt;
+    std::string error;
+    std::optional<std::string> text =
+        platform::Resources::LoadText(LocalizationFilePath() + FileExtension, &error);
+    if (!text) return std::nullopt;
+    return ParseLocalizeFile(*text);
+}
+
+void LocalizationService::SetLocalization(const std::string& name) {
+    _localization = name;
+    localizationLibrary = LoadLocalizeFileHelper();
+    if (!localizationLibrary && name != DefaultLocalizationName) LoadDefault();
+    // The preference keeps the requested language, so the next start asks for it again.
+    platform::PlayerPrefs::SetString(PreferenceKey, name);
+    OnChangeLocalization.Invoke();
+}
+
+void LocalizationService::LoadDefault() {
+    const std::string system = platform::Application::systemLanguage();
+    bool chinese =
+        system == "Chinese" || system == "ChineseSimplified" || system == "ChineseTraditional";
+    _localization = chinese ? DefaultChineseLocalization : DefaultLocalizationName;
+    localizationLibrary = LoadLocalizeFileHelper();
+    platform::PlayerPrefs::SetString(PreferenceKey, _localization);
+    OnChangeLocalization.Invoke();
+}
+
+std::string LocalizationService::ErrorKeyText(const std::string& key) {
+    return "[ERROR KEY " + key + "]";
+}
+
+std::string LocalizationService::GetTextByKey(const std::string& key) const {
+    return GetTextByKeyWithLocalize(key, _localization);
+}
+
+std::string LocalizationService::GetTextByKeyWithLocalize(const std::string& key,
+                                                          const std::string& localize) const {
+    if (key.empty() || localize.empty()) return EmptyText;
+    if (localizationLibrary) {
+        auto found = localizationLibrary->texts.find(key);
+        if (found != localizationLibrary->texts.end()) return found->second;
+    }
+    return ErrorKeyText(key);
+}
+
+std::vector<std::string> LocalizationService::GetLocalizations() const {
+    return localizationLibrary ? localizationLibrary->keys : std::vector<std::string>{};
+}
+
+std::vector<std::string> LocalizationService::GetLocalizationKeys() {
+    std::optional<Table> table = LoadLocalizeFileHelper();
+    return table ? table->keys : std::vector<std::string>{};
+}
+
+LocalizationService::Table LocalizationService::ParseLocalizeFile(std::string_view text) {
+    Table table;
+    auto grid = CSVReader::SplitCsvGrid(text);
+    // The first line is a header.
+    for (size_t row = 1; row < grid.size(); ++row) {
+        const auto& cells = grid[row];
+        if (cells.empty() || cells[0].empty()) continue;
+        const std::string& key = cells[0];
+        for (size_t column = 1; column < cells.size(); ++column) {
+            if (cells[column].empty()) continue;
+            if (table.texts.count(key)) {
+                platform::Log::Error("Key " + key + " already exist");
+                continue;
+            }
+            table.texts.emplace(key, cells[column]);
+            table.keys.push_back(key);
+        }
+    }
+    return table;
+}
+
+} // namespace ZQ::Localization

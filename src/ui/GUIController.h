@@ -1,0 +1,93 @@
+#pragma once
+
+#include "frame/Singleton.h"
+#include "platform/core/Event.h"
+#include "platform/core/Log.h"
+#include "ui/Screen.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Construction {
+
+/// The scene's screen manager: shows one screen at a time, pauses game time and audio while
+/// a pausing screen is active, remembers the previous screen, and carries the GUI events
+/// (float values published under string tags by the on-screen controls).
+class GUIController : public Singleton<GUIController> {
+    GW_OBJECT(GUIController, Singleton<GUIController>)
+public:
+    /// A tag's listeners: called in the order added; a listener is its owner and operation,
+    /// and may be present more than once.
+    using FloatCallbackList = platform::Event<float>;
+
+    std::vector<platform::Ref<Screen>> screens; ///< in search order; editor-set ones first
+    platform::Ref<Screen> activeScreen;
+    platform::Ref<Screen> lastActiveScreen;
+    std::map<std::string, FloatCallbackList> guiEvents;
+
+    void Awake() override;
+
+    void AddScreen(Screen* newScreen) { screens.emplace_back(newScreen); }
+    void RemoveScreen(Screen* screen);
+    /// Shows that screen if it is one of this manager's; otherwise does nothing.
+    void showScreen(Screen* screen);
+    /// Shows the first screen that is a T; logs an error and changes nothing when none is.
+    template <class T> void showScreen();
+    template <class T> Screen* FindScreen() const { return FindScreenWithCast<T>(); }
+    template <class T> T* FindScreenWithCast() const;
+    /// True when the first screen that is a T is the active one.
+    template <class T> bool isActiveScreen() const;
+    /// Hides every screen; resumes the game if the active screen paused it. The active and
+    /// last screens stay named.
+    void HideAllScreens();
+    /// Shows the screen that was active before the current one, if any.
+    void RestoreScreen();
+    void PauseGame();
+    void ResumeGame();
+
+    template <class T, class M> void AddEventListener(const std::string& tag, T* owner, M method);
+    template <class T, class M>
+    void RemoveEventListener(const std::string& tag, T* owner, M method);
+    void RaiseGuiEvent(const std::string& tag, float value);
+
+private:
+    void ShowNow(Screen* screen);
+};
+
+template <class T> T* GUIController::FindScreenWithCast() const {
+    for (const auto& entry : screens)
+        if (T* screen = dynamic_cast<T*>(entry.get())) return screen;
+    return nullptr;
+}
+
+template <class T> void GUIController::showScreen() {
+    if (T* screen = FindScreenWithCast<T>()) {
+        ShowNow(screen);
+        return;
+    }
+    platform::Log::Error("Not found screen " + T::StaticType().name + " to show");
+}
+
+template <class T> bool GUIController::isActiveScreen() const {
+    T* screen = FindScreenWithCast<T>();
+    return screen && activeScreen.get() == screen;
+}
+
+template <class T, class M>
+void GUIController::AddEventListener(const std::string& tag, T* owner, M method) {
+    guiEvents[tag].Add(owner, method);
+}
+
+template <class T, class M>
+void GUIController::RemoveEventListener(const std::string& tag, T* owner, M method) {
+    auto entry = guiEvents.find(tag);
+    if (entry == guiEvents.end()) return;
+    // An entry of exactly this one listener goes away entirely; otherwise the last copy of
+    // the listener is taken out, and an entry without it stays as it is.
+    if (entry->second.Remove(owner, method) && !entry->second.HasSubscribers())
+        guiEvents.erase(entry);
+}
+
+} // namespace Construction
