@@ -1,19 +1,37 @@
 #pragma once
 
+#include "platform/audio/AudioClip.h"
+
+#include <memory>
+
 namespace platform {
 
-/// The sound output behind every AudioSource. Opened lazily on first use; when no device can
-/// be opened one warning is logged and sources play silently (their state stays honest).
+/// The sound output behind every AudioSource: SDL2_mixer opens the device, and the sources'
+/// voices are mixed into its output (with volume, pitch and looping) on the mixer's thread.
+/// Opened on first use. When the machine has no sound device one warning is logged and
+/// voices play silently; headless runs never open a device.
 class AudioDevice {
 public:
-    /// Opens the mixer if it is not open yet; false when the machine has no usable device.
+    /// Opens the device if it is not open yet; false when sound cannot reach a device.
     static bool Open();
-    /// True when sound really reaches a device.
     static bool isOpen();
-    /// Closes the mixer (at shutdown).
     static void Close();
-    /// Pauses or resumes every mixer channel in use.
+    /// Headless runs: never open a device.
+    static void SetSilent(bool silent);
+
+    /// Holds (true) or releases every voice at once; the state of `Audio::paused()` and of
+    /// the window's focus combined.
     static void ApplyGlobalPause(bool paused);
+    /// Pauses sound while the window is in the background (independent of Audio::SetPaused).
+    static void SetFocusPaused(bool paused);
+
+    /// Starts a voice; returns its id (0 when there is nothing to play).
+    static int StartVoice(std::shared_ptr<const AudioSamples> samples, bool loop, float volume,
+                          float pitch, double startSeconds = 0);
+    static void UpdateVoice(int id, float volume, float pitch, bool loop, bool paused);
+    static void StopVoice(int id);
+    /// Voices the mixer currently holds (tests).
+    static int voiceCount();
 };
 
 } // namespace platform

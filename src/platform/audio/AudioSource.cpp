@@ -1,0 +1,107 @@
+#include "platform/audio/AudioSource.h"
+
+#include "platform/audio/Audio.h"
+#include "platform/audio/AudioDevice.h"
+#include "platform/core/Reflect.h"
+#include "platform/core/Time.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+GW_REFLECT(AudioSource) {
+    t.Field("clip", &AudioSource::clipPath);
+    t.Field("loop", &AudioSource::loop);
+    t.Field("volume", &AudioSource::volume);
+    t.Field("pitch", &AudioSource::pitch);
+    t.Field("playOnAwake", &AudioSource::playOnAwake);
+    t.Field("mute", &AudioSource::mute);
+    t.Method("Play", &AudioSource::Play);
+    t.Method("Stop", &AudioSource::Stop);
+    t.Method("Pause", &AudioSource::Pause);
+    t.Method("UnPause", &AudioSource::UnPause);
+}
+
+AudioClip* AudioSource::clip() const {
+    if (AudioClip* set = clip_.get(); set && resolvedPath_.empty()) return set;
+    if (clipPath.empty()) return nullptr;
+    // A clip named by path is looked up once, and again after the path changes.
+    if (!clip_ || resolvedPath_ != clipPath) {
+        clip_ = AudioClip::Load(clipPath);
+        resolvedPath_ = clipPath;
+    }
+    return clip_.get();
+}
+
+void AudioSource::SetClip(AudioClip* value) {
+    clip_ = value;
+    resolvedPath_.clear();
+    clipPath.clear();
+}
+
+void AudioSource::Play() {
+    StopVoice();
+    AudioClip* played = clip();
+    time_ = 0;
+    paused_ = false;
+    playing_ = played != nullptr;
+    if (!played) return;
+    voice_ =
+        AudioDevice::StartVoice(played->data(), loop, mute ? 0.0f : volume, std::max(pitch, 0.0f));
+}
+
+void AudioSource::Stop() {
+    StopVoice();
+    playing_ = false;
+    paused_ = false;
+    time_ = 0;
+}
+
+void AudioSource::Pause() {
+    if (!playing_) return;
+    paused_ = true;
+    SyncVoice();
+}
+
+void AudioSource::UnPause() {
+    if (!playing_) return;
+    paused_ = false;
+    SyncVoice();
+}
+
+void AudioSource::OnEnable() {
+    if (playOnAwake) Play();
+}
+
+void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDestroy() { StopVoice(); }
+
+void AudioSource::SyncVoice() {
+    if (voice_)
+        AudioDevice::UpdateVoice(voice_, mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f),
+                                 std::max(pitch, 0.0f), loop, paused_);
+}
+
+void AudioSource::StopVoice() {
+    if (voice_) AudioDevice::StopVoice(voice_);
+    voice_ = 0;
+}
+
+void AudioSource::Update() {
+    if (!playing_ || paused_ || Audio::paused()) return;
+    AudioClip* played = clip();
+    float length = played ? played->length() : 0.0f;
+    time_ += static_cast<double>(Time::unscaledDeltaTime()) * std::max(pitch, 0.0f);
+    if (time_ >= length) {
+        if (loop && length > 0) {
+            time_ = std::fmod(time_, static_cast<double>(length));
+        } else {
+            Stop();
+            return;
+        }
+    }
+    SyncVoice();
+}
+
+} // namespace platform
