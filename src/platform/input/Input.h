@@ -80,6 +80,8 @@ public:
     static void InjectKey(std::string_view name, bool down);
     static void InjectGamepadAxis(std::string_view name, float value);
     static void InjectGamepadButton(std::string_view name, bool down);
+    /// Releases every held key, mouse button and pointer (the window lost the focus).
+    static void InjectReleaseAll();
 };
 
 } // namespace platform

@@ -4,14 +4,19 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace platform {
 
 class Canvas;
+class GameObject;
 class Graphic;
+class ScrollRect;
+class UIBehaviour;
 class World;
+struct Rect;
 
 /// The UI of the running game: owns the immediate-mode drawing context (created headless as
 /// well), its font atlas, and the per-frame processing of every active canvas.
@@ -34,10 +39,13 @@ public:
     UiContext(const UiContext&) = delete;
     UiContext& operator=(const UiContext&) = delete;
 
-    /// Adds the frame-start and render hooks to this world (once per world; later calls on the
-    /// same world do nothing).
+    /// Adds the frame-start and render hooks to this world. Call it once per world, in
+    /// headless runs as well (the app does; tests do). It commits Input itself, so a world
+    /// with the UI does not also need Input::Install.
     void Install(World& world);
-    bool IsInstalled(const World& world) const;
+    /// The world frame whose input the UI processed last (0 before any): lets a scenario
+    /// tell whether the UI runs on its world.
+    uint64_t processedFrame() const { return processedFrame_; }
 
     /// The drawing surface in pixels. Headless runs keep the 1920x1080 default.
     void SetScreenSize(int width, int height);
@@ -60,7 +68,8 @@ public:
 
     /// Turns a texture path of an Image or RawImage into a renderer texture id and its pixel
     /// size; the window's renderer sets it. Without one (headless) images draw as their colour.
-    using TextureResolver = std::function<uint64_t(const std::string& path, int* width, int* height)>;
+    using TextureResolver =
+        std::function<uint64_t(const std::string& path, int* width, int* height)>;
     void SetTextureResolver(TextureResolver resolver) { textureResolver_ = std::move(resolver); }
     uint64_t ResolveTexture(const std::string& path, int* width, int* height) const;
 
@@ -69,16 +78,36 @@ public:
     /// The render step: lays out and draws every active canvas, then the overlays.
     void DrawFrame(float deltaTime);
 
-    /// The active root canvases in drawing order (lowest sort order first).
-    const std::vector<Canvas*>& CollectCanvases();
-    /// The topmost raycast target at a screen point, or null (hit-testing from the topmost
-    /// canvas down).
+    /// Lays out every active canvas now (the frame steps do it; tools may call it too).
+    void Layout();
+    /// The active root canvases in drawing order (lowest sort order first), as of the last
+    /// layout.
+    const std::vector<Canvas*>& canvases() const { return canvases_; }
+    /// The topmost raycast target at a screen point, or null: hit-testing from the topmost
+    /// canvas down, after a fresh layout.
     Graphic* RaycastTop(const Vector2& screenPoint);
+    /// The control a pointer at this point would reach (null when none, or when the UI takes
+    /// the point without a control).
+    UIBehaviour* ControlAt(const Vector2& screenPoint);
+
+    /// Called by Canvas when it is switched on and off.
+    void RegisterCanvas(Canvas* canvas);
+    void UnregisterCanvas(Canvas* canvas);
 
 private:
     UiContext();
     ~UiContext();
     void BuildFonts();
+    struct Element;
+    struct PointerCapture;
+    struct LayoutState;
+    void LayoutCanvas(Canvas& canvas);
+    void Visit(GameObject& object, const Rect& parentRect, const Rect& clip, bool clipped,
+               ScrollRect* enclosing);
+    const Element* HitElement(const Vector2& screenPoint) const;
+    UIBehaviour* HandlerFor(const Element* element) const;
+    void DispatchPointers();
+    void DrawElements();
 
     int screenWidth_ = 1920;
     int screenHeight_ = 1080;
@@ -94,12 +123,9 @@ private:
     int nextOverlayId_ = 1;
     TextureResolver textureResolver_;
     std::vector<Canvas*> canvases_;
-    struct Installation {
-        const World* world;
-        int startHook;
-        int renderHook;
-    };
-    std::vector<Installation> installations_;
+    std::unique_ptr<LayoutState> state_;
+    uint64_t processedFrame_ = 0;
+    World* world_ = nullptr;
 };
 
 } // namespace platform

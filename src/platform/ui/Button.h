@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/ui/Selectable.h"
+
+namespace platform {
+
+/// A control that runs onClick when a pointer pressed on it is lifted over it.
+class Button : public Selectable {
+    GW_OBJECT(Button, Selectable)
+public:
+    EventList onClick;
+
+    /// Clicks the button from code (does nothing when not interactable or not active).
+    void Press();
+
+protected:
+    void Released(const PointerEventData& data, bool inside) override;
+};
+
+} // namespace platform

@@ -1,0 +1,37 @@
+#include "platform/ui/Canvas.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Reflect.h"
+#include "platform/ui/UiContext.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+GW_REFLECT(Canvas) {
+    t.Field("sortOrder", &Canvas::sortOrder);
+    t.Field("referenceResolution", &Canvas::referenceResolution);
+    t.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+}
+
+float Canvas::ScaleFor(int screenWidth, int screenHeight) const {
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenWidth <= 0 ||
+        screenHeight <= 0)
+        return 1;
+    float byWidth = std::log2(static_cast<float>(screenWidth) / referenceResolution.x);
+    float byHeight = std::log2(static_cast<float>(screenHeight) / referenceResolution.y);
+    float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    return std::exp2(byWidth + (byHeight - byWidth) * match);
+}
+
+bool Canvas::isRootCanvas() const {
+    for (Transform* up = transform()->parent(); up; up = up->parent())
+        if (up->gameObject()->GetComponent<Canvas>()) return false;
+    return true;
+}
+
+void Canvas::OnEnable() { UiContext::Get().RegisterCanvas(this); }
+void Canvas::OnDisable() { UiContext::Get().UnregisterCanvas(this); }
+
+} // namespace platform

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/core/EventList.h"
+#include "platform/core/Log.h"
+
+#include <functional>
+
+namespace platform {
+
+/// A value-changed notification: bound calls from scene data (each receives the new value
+/// unless the call gives its own argument) followed by listeners added by code.
+///
+/// Scene data as for EventList: [ { "target": "#id", "component": "ManipulatorControl",
+/// "method": "OnChangeValue" } ].
+template <class T> class ValueEvent {
+public:
+    EventList bound; ///< the scene-data calls (their listeners are not used)
+
+    void Invoke(T value) const {
+        // Copy: a call may change the list it came from.
+        std::vector<EventCall> snapshot = bound.calls;
+        for (const EventCall& call : snapshot) {
+            GameObject* target = call.target.get();
+            if (!target) continue;
+            Object* receiver = target;
+            if (call.component != "GameObject") receiver = target->GetComponent(call.component);
+            if (!receiver) {
+                Log::Error("Bound call: " + target->name + " has no " + call.component + " for " +
+                           call.method);
+                continue;
+            }
+            Argument argument = call.argument;
+            if (std::holds_alternative<std::monostate>(argument)) argument = value;
+            if (!receiver->GetType().CallMethod(*receiver, call.method, argument))
+                Log::Error("Bound call: " + call.component + " has no method " + call.method);
+        }
+        listeners_.Invoke(value);
+    }
+    int AddListener(std::function<void(T)> listener) { return listeners_.Add(std::move(listener)); }
+    template <class O, class M> int AddListener(O* object, M method) {
+        return listeners_.Add(object, method);
+    }
+    void RemoveListener(int id) { listeners_.Remove(id); }
+    template <class O, class M> void RemoveListener(O* object, M method) {
+        listeners_.Remove(object, method);
+    }
+    void RemoveAllListeners() { listeners_.Clear(); }
+    size_t GetPersistentEventCount() const { return bound.calls.size(); }
+
+private:
+    Event<T> listeners_;
+};
+
+/// Reads the bound calls of a value event: a call without an argument receives the value, so
+/// its method may take one.
+FieldError ReadValueEventCalls(EventList& out, const Json& value, LoadContext& ctx);
+
+template <class T> struct FieldTraits<ValueEvent<T>> {
+    static std::string TypeName() { return "ValueEvent"; }
+    static FieldError Read(ValueEvent<T>& out, const Json& value, LoadContext& ctx) {
+        return ReadValueEventCalls(out.bound, value, ctx);
+    }
+    static Json Write(const ValueEvent<T>& event) {
+        return FieldTraits<EventList>::Write(event.bound);
+    }
+    static void Remap(ValueEvent<T>& event, const RemapTable& remap) {
+        FieldTraits<EventList>::Remap(event.bound, remap);
+    }
+};
+
+} // namespace platform
