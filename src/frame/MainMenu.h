@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Object.h"
+#include "services/UILocalization.h"
 
 namespace Construction {
 
@@ -9,10 +11,15 @@ namespace Construction {
 class MainMenu : public platform::Behaviour {
     GW_OBJECT(MainMenu, platform::Behaviour)
 public:
+    /// Label on the start screen, hidden until it shows the notice about a profile file that
+    /// was kept aside; may be unset.
+    platform::Ref<ZQ::Localization::UILocalization> noticeLabel;
+
     void Start() override;
 
 private:
     platform::Routine ShowStartScreenNextFrame();
+    void ShowRecoveryNotice();
 };
 
 } // namespace Construction

@@ -162,6 +162,7 @@ void PlayerProfile::FromPlayerData(const PlayerData& data) {
 
 void PlayerProfile::Load() {
     Log::Info("Load player profile");
+    loaded_ = true;
     // A temporary file left by a write that was cut off (a crash, a full disk) is never the
     // profile: the real file or its backup still is.
     const std::string temporary = dataPath + ".tmp";

@@ -91,6 +91,8 @@ public:
     /// The localisation key of the notice to show once on the start screen after an
     /// unreadable profile file was kept aside (empty when there is none); cleared by reading.
     std::string TakeRecoveryNotice();
+    /// True once the profile file has been read (or a new profile begun).
+    bool isLoaded() const { return loaded_; }
     /// Where the unreadable profile file was kept (empty when none was).
     const std::string& keptAsidePath() const { return keptAsidePath_; }
 
@@ -107,6 +109,7 @@ private:
     std::string keptAsidePath_;
     /// Set when an unreadable file could not be moved aside: saving would destroy it.
     bool saveBlocked_ = false;
+    bool loaded_ = false;
 };
 
 } // namespace Construction

@@ -1,0 +1,246 @@
+// What happens to the player's progress when the profile file is damaged or a save fails.
+#include "platform/core/Log.h"
+#include "platform/io/FileSystem.h"
+#include "profile/DataFolder.h"
+#include "profile/PlayerProfile.h"
+#include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace Construction;
+using platform::FileSystem;
+using platform::LogLevel;
+using testing_support::DataFolder;
+using testing_support::TestWorld;
+
+namespace {
+
+PlayerProfile* StartProfile(TestWorld& test) {
+    PlayerProfile* profile = PlayerProfile::Activate();
+    test.Step();
+    return profile;
+}
+
+// A valid profile file with progress a new profile would not have.
+std::string ProgressFile(int money) {
+    PlayerData data;
+    data.money = money;
+    data.contracts = {{1, false, true, 3}, {2, false, false, 1}};
+    data.purchasedCars = {"Truck", "Roller"};
+    data.avaliableCars = {"Truck", "Roller"};
+    data.currentHistoryStepId = 4;
+    return data.ToJson();
+}
+
+bool Loadable(const std::string& text, int& money) {
+    auto data = PlayerData::FromJson(text, nullptr);
+    if (data) money = data->money;
+    return data.has_value();
+}
+
+struct CorruptCase {
+    const char* name;
+    std::string contents;
+};
+
+std::vector<CorruptCase> CorruptCases() {
+    const std::string good = ProgressFile(777);
+    std::vector<CorruptCase> cases = {
+        {"empty", ""},
+        {"all zeros", std::string(good.size(), '\0')},
+        {"not an object", "[1, 2, 3]"},
+        {"money as text", R"({"money":"lots","contracts":[],"purchasedCars":[],)"
+                          R"("avaliableCars":[],"currentHistoryStepId":0,"storyFinished":false,)"
+                          R"("failedMissingCount":0})"},
+        {"money out of range", R"({"money":3000000000,"contracts":[],"purchasedCars":[],)"
+                               R"("avaliableCars":[],"currentHistoryStepId":0,)"
+                               R"("storyFinished":false,"failedMissingCount":0})"},
+        {"contract record of wrong types", R"({"money":1,"contracts":[{"id":"1","locked":0,)"
+                                           R"("finished":false,"maxUnlockedMission":0}],)"
+                                           R"("purchasedCars":[],"avaliableCars":[],)"
+                                           R"("currentHistoryStepId":0,"storyFinished":false,)"
+                                           R"("failedMissingCount":0})"},
+        {"vehicle that is not a name", R"({"money":1,"contracts":[],"purchasedCars":[3],)"
+                                       R"("avaliableCars":[],"currentHistoryStepId":0,)"
+                                       R"("storyFinished":false,"failedMissingCount":0})"},
+        {"member missing", R"({"money":1,"contracts":[]})"},
+    };
+    for (size_t length : {size_t(1), size_t(10), good.size() / 2, good.size() - 2})
+        cases.push_back({"truncated", good.substr(0, length)});
+    for (size_t at : {size_t(0), size_t(5), good.size() / 3, good.size() - 3}) {
+        std::string flipped = good;
+        flipped[at] = static_cast<char>(flipped[at] ^ 0xFF);
+        cases.push_back({"flipped byte", flipped});
+    }
+    return cases;
+}
+
+} // namespace
+
+// An unreadable file is moved aside byte for byte, the game starts, the player is told once,
+// and nothing that is saved later can overwrite the bad file.
+TEST(ProfileFileSafety, UnreadableFileIsKeptAsideAndANewProfileBegins) {
+    for (const CorruptCase& bad : CorruptCases()) {
+        SCOPED_TRACE(bad.name);
+        DataFolder data;
+        const std::string file = data.File("playerProfile.json");
+        DataFolder::Write(file, bad.contents);
+        TestWorld test;
+        PlayerProfile* profile = StartProfile(test);
+
+        auto kept = data.FilesStartingWith("playerProfile.json.corrupt-");
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(DataFolder::Read(data.File(kept[0])), bad.contents);
+        ASSERT_EQ(TestWorld::Errors().size(), 1u);
+        EXPECT_NE(TestWorld::Errors()[0].find(data.File(kept[0])), std::string::npos);
+        EXPECT_EQ(profile->Money(), 1200000);
+        EXPECT_EQ(profile->TakeRecoveryNotice(), PlayerProfile::NOTICE_KEPT_ASIDE);
+        EXPECT_EQ(profile->TakeRecoveryNotice(), "");
+
+        profile->ChangeMoney(5, true);
+        EXPECT_EQ(DataFolder::Read(data.File(kept[0])), bad.contents);
+        int money = 0;
+        EXPECT_TRUE(Loadable(DataFolder::Read(file), money));
+        EXPECT_EQ(money, 1200005);
+    }
+}
+
+TEST(ProfileFileSafety, UnreadableFileFallsBackToAReadableBackup) {
+    for (const CorruptCase& bad : CorruptCases()) {
+        SCOPED_TRACE(bad.name);
+        DataFolder data;
+        const std::string file = data.File("playerProfile.json");
+        DataFolder::Write(file, bad.contents);
+        DataFolder::Write(file + ".bak", ProgressFile(4242));
+        TestWorld test;
+        PlayerProfile* profile = StartProfile(test);
+
+        EXPECT_EQ(data.FilesStartingWith("playerProfile.json.corrupt-").size(), 1u);
+        EXPECT_EQ(profile->Money(), 4242);
+        EXPECT_EQ(profile->CurrentHistoryStepId(), 4);
+        EXPECT_EQ(profile->TakeRecoveryNotice(), PlayerProfile::NOTICE_RESTORED);
+        EXPECT_TRUE(TestWorld::Logged(LogLevel::Warning,
+                                      "Player profile restored from the backup " + file + ".bak"));
+        int money = 0;
+        EXPECT_TRUE(Loadable(DataFolder::Read(file), money));
+        EXPECT_EQ(money, 4242);
+    }
+}
+
+TEST(ProfileFileSafety, UnreadableBackupToo) {
+    DataFolder data;
+    const std::string file = data.File("playerProfile.json");
+    DataFolder::Write(file, "{");
+    DataFolder::Write(file + ".bak", "}");
+    TestWorld test;
+    PlayerProfile* profile = StartProfile(test);
+    EXPECT_EQ(profile->Money(), 1200000);
+    EXPECT_EQ(profile->TakeRecoveryNotice(), PlayerProfile::NOTICE_KEPT_ASIDE);
+    EXPECT_EQ(data.FilesStartingWith("playerProfile.json.corrupt-").size(), 1u);
+}
+
+// Fails each step of the save in turn (every call of the writer's hook, the backup's steps
+// included): the old or the new profile must be loadable afterwards, never neither. A failure
+// before the new file is renamed into place leaves the old file byte-identical.
+TEST(ProfileFileSafety, SaveThatFailsAtAnyStepLeavesOldOrNewProfile) {
+    using Step = FileSystem::WriteStep;
+    // Learn the sequence of steps of one save.
+    std::vector<std::pair<Step, std::string>> steps;
+    {
+        DataFolder data;
+        TestWorld test;
+        PlayerProfile* profile = StartProfile(test);
+        FileSystem::SetFailureHookForTests([&](Step step, const std::string& path) {
+            steps.emplace_back(step, path);
+            return false;
+        });
+        profile->ChangeMoney(1, true);
+        FileSystem::SetFailureHookForTests(nullptr);
+    }
+    ASSERT_GE(steps.size(), 5u);
+    for (Step wanted : {Step::Open, Step::Write, Step::Flush, Step::Rename, Step::FolderSync})
+        EXPECT_TRUE(std::any_of(steps.begin(), steps.end(),
+                                [&](const auto& s) { return s.first == wanted; }));
+
+    for (size_t failing = 0; failing < steps.size(); ++failing) {
+        SCOPED_TRACE("failing step " + std::to_string(failing) + " on " + steps[failing].second);
+        DataFolder data;
+        const std::string file = data.File("playerProfile.json");
+        int money = 0;
+        {
+            TestWorld test;
+            PlayerProfile* profile = StartProfile(test);
+            const std::string old = DataFolder::Read(file);
+            size_t call = 0;
+            FileSystem::SetFailureHookForTests(
+                [&](Step, const std::string&) { return call++ == failing; });
+            bool saved = (profile->SetMoney(99, false), profile->Save());
+            FileSystem::SetFailureHookForTests(nullptr);
+
+            ASSERT_TRUE(Loadable(DataFolder::Read(file), money));
+            EXPECT_TRUE(money == 1200000 || money == 99) << money;
+            EXPECT_EQ(saved, money == 99);
+            if (!saved) {
+                EXPECT_EQ(DataFolder::Read(file), old);
+                EXPECT_EQ(TestWorld::Errors().size(), 1u);
+            }
+            EXPECT_TRUE(data.FilesStartingWith("playerProfile.json.tmp").empty());
+        }
+
+        // The next start reads whichever profile is there.
+        TestWorld next;
+        EXPECT_EQ(StartProfile(next)->Money(), money);
+    }
+}
+
+TEST(ProfileFileSafety, LeftoverTemporaryFileIsRemovedAtStart) {
+    DataFolder data;
+    DataFolder::Write(data.File("playerProfile.json"), ProgressFile(31));
+    DataFolder::Write(data.File("playerProfile.json.tmp"), "{\"money\": 1");
+    TestWorld test;
+    EXPECT_EQ(StartProfile(test)->Money(), 31);
+    EXPECT_TRUE(data.FilesStartingWith("playerProfile.json.tmp").empty());
+}
+
+// A full disk, made real with a file-size limit (which holds even for root) in a child
+// process: the save reports an error and the old profile stays byte-identical.
+TEST(ProfileFileSafety, FullDiskLeavesTheOldProfileUntouched) {
+    DataFolder data;
+    const std::string file = data.File("playerProfile.json");
+    DataFolder::Write(file, ProgressFile(555));
+    const std::string old = DataFolder::Read(file);
+
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{64, 64};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        int result = 1;
+        {
+            TestWorld test;
+            PlayerProfile* profile = StartProfile(test);
+            bool loaded = profile->Money() == 555;
+            bool failed = !profile->Save();
+            bool reported = false;
+            for (const std::string& error : TestWorld::Errors())
+                reported |= error.rfind("Cannot save the player profile: ", 0) == 0;
+            result = loaded && failed && reported ? 0 : 1;
+        }
+        ::_exit(result);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(DataFolder::Read(file), old);
+    EXPECT_TRUE(data.FilesStartingWith("playerProfile.json.tmp").empty());
+
+    TestWorld test;
+    EXPECT_EQ(StartProfile(test)->Money(), 555);
+}
