@@ -190,7 +190,8 @@ bool Input::IsPointerOverUi(int fingerId) {
 
 void Input::SetPointerOverUi(int fingerId, bool overUi) {
     if (PointerState* pointer = FindPointer(fingerId)) pointer->overUi = overUi;
-    State().hoverOverUi[fingerId] = overUi;
+    // Only the mouse hovers; a lifted finger is simply gone.
+    if (fingerId == 0) State().hoverOverUi[0] = overUi;
 }
 
 bool Input::GetKey(std::string_view name) { return State().keysHeld.count(Lower(name)) > 0; }

@@ -288,7 +288,9 @@ void UiContext::Visit(GameObject& object, const Rect& parentRect, const Rect& pa
     bool clipped = parentClipped;
     auto* rect = object.GetComponent<RectTransform>();
     if (rect) {
+        rect->Place(parentRect, s.canvas, s.scale);
         if (auto* fitter = object.GetComponent<ContentSizeFitter>(); fitter && fitter->enabled()) {
+            // Placed once first: a flexible grid needs its width to count its rows.
             Vector2 preferred = PreferredSizeOf(*rect);
             if (fitter->horizontalFit == ContentSizeFitter::FitMode::PreferredSize)
                 rect->sizeDelta.x =
@@ -296,10 +298,13 @@ void UiContext::Visit(GameObject& object, const Rect& parentRect, const Rect& pa
             if (fitter->verticalFit == ContentSizeFitter::FitMode::PreferredSize)
                 rect->sizeDelta.y =
                     preferred.y - (rect->anchorMax.y - rect->anchorMin.y) * parentRect.height;
+            rect->Place(parentRect, s.canvas, s.scale);
         }
-        if (enclosing && enclosing->content.unchecked() == rect && enclosing->content)
+        // A scroll view's content is kept within bounds once its size is known.
+        if (enclosing && enclosing->content.unchecked() == rect && enclosing->content) {
             enclosing->UpdateBounds();
-        rect->Place(parentRect, s.canvas, s.scale);
+            rect->Place(parentRect, s.canvas, s.scale);
+        }
         own = rect->canvasRect();
         if (enclosing && enclosing->viewport.unchecked() == rect && enclosing->viewport) {
             clip = clipped ? clip.Intersect(rect->screenRect()) : rect->screenRect();
