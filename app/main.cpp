@@ -1,11 +1,25 @@
 // The groundwork executable: reads the command line, sets up the data and content folders,
-// loads the first scene and runs the frame loop.
+// loads the first scene and runs the frame loop, in a window or headless.
+#include "platform/audio/AudioDevice.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/input/SdlInput.h"
 #include "platform/io/Application.h"
 #include "platform/io/Paths.h"
+#include "platform/render/DebugOverlay.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
+#include "platform/render/Window.h"
+#include "platform/ui/UiContext.h"
+
+#if __has_include("platform/scenario/ScenarioRunner.h")
+#include "platform/scenario/ScenarioRunner.h"
+#define GROUNDWORK_HAS_SCENARIOS 1
+#endif
 
 #include <CLI/CLI.hpp>
 
@@ -13,7 +27,9 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <ctime>
 #include <filesystem>
+#include <memory>
 #include <thread>
 
 #ifndef GROUNDWORK_VERSION
@@ -35,13 +51,27 @@ struct Options {
     std::string dataDir;
     std::string contentDir;
     std::string logFile;
+    std::string screenshot;
+    std::string scenario;
     bool debugBuild = false;
     bool windowed = false;
     bool fullscreen = false;
+    bool fixedDtGiven = false;
 };
 
-/// Exit codes: 0 a normal run, 2 bad input (arguments, content folder, scene).
+/// Exit codes: 0 a normal run (or a scenario that passed), 1 a scenario that failed, 2 bad
+/// input (arguments, content folder, scene, scenario file, no display without --headless).
+constexpr int kFailed = 1;
 constexpr int kBadInput = 2;
+
+/// A file name for an F12 screenshot in the data folder, by local time.
+std::string ScreenshotFileName() {
+    std::time_t now = std::time(nullptr);
+    char stamp[32];
+    std::strftime(stamp, sizeof(stamp), "%Y%m%d-%H%M%S", std::localtime(&now));
+    static int counter = 0;
+    return "screenshot-" + std::string(stamp) + "-" + std::to_string(++counter) + ".png";
+}
 
 } // namespace
 
@@ -54,12 +84,17 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     app.add_option("--seconds", options.seconds, "Run this many seconds of frames, then quit")
         ->check(CLI::NonNegativeNumber);
-    app.add_option("--fixed-dt", options.fixedDt, "Frame time in seconds for headless runs")
-        ->check(CLI::Range(1e-4, 1.0));
+    auto* fixedDt = app.add_option("--fixed-dt", options.fixedDt,
+                                   "Frame time in seconds (headless runs, scenarios and bounded "
+                                   "runs use 1/60 unless given)")
+                        ->check(CLI::Range(1e-4, 1.0));
     app.add_option("--scene", options.scene, "Scene to start with (content/scenes/NAME.json)");
     app.add_option("--data-dir", options.dataDir, "Folder for the profile and preferences");
     app.add_option("--content", options.contentDir, "Content folder");
     app.add_option("--log-file", options.logFile, "Also write the log to this file");
+    app.add_option("--screenshot", options.screenshot,
+                   "Write a PNG of the last frame to this file (needs a window)");
+    app.add_option("--scenario", options.scenario, "Play a scenario file, then quit");
     app.add_flag("--debug-build", options.debugBuild, "Turn on the debug-build switches");
     auto* windowed = app.add_flag("--windowed", options.windowed, "Start in a window");
     app.add_flag("--fullscreen", options.fullscreen, "Start full screen")->excludes(windowed);
@@ -71,6 +106,7 @@ int main(int argc, char** argv) {
         app.exit(error);
         return kBadInput;
     }
+    options.fixedDtGiven = fixedDt->count() > 0;
 
     if (!options.logFile.empty() && !platform::Log::SetFile(options.logFile)) {
         platform::Log::Error("Cannot open the log file " + options.logFile);
@@ -89,35 +125,185 @@ int main(int argc, char** argv) {
         return kBadInput;
     }
     platform::Resources::SetContentRoot(content);
+    if (options.headless && !options.screenshot.empty()) {
+        platform::Log::Error("--screenshot needs a window: run without --headless");
+        return kBadInput;
+    }
 
-    // There is no window yet: every run is headless.
-    platform::Log::Info(std::string("Groundwork ") + GROUNDWORK_VERSION + " (headless), content " +
-                        content);
+#ifdef GROUNDWORK_HAS_SCENARIOS
+    std::unique_ptr<platform::ScenarioRunner> scenario;
+    if (!options.scenario.empty()) {
+        std::string error;
+        scenario = platform::ScenarioRunner::Load(options.scenario, &error);
+        if (!scenario) {
+            platform::Log::Error("Scenario refused: " + error);
+            return kBadInput;
+        }
+    }
+#else
+    if (!options.scenario.empty()) {
+        platform::Log::Error("Scenarios are not available in this build");
+        return kBadInput;
+    }
+#endif
+
+    // The window, its renderer and sound; headless runs draw nothing and stay silent.
+    std::unique_ptr<platform::Window> window;
+    std::unique_ptr<platform::Renderer> renderer;
+    if (!options.headless) {
+        platform::WindowOptions windowOptions;
+        windowOptions.fullscreen = options.fullscreen;
+        std::string error;
+        window = platform::Window::Open(windowOptions, &error);
+        if (!window) {
+            platform::Log::Error("Cannot open the game window: " + error +
+                                 ". Run with --headless to play without a display.");
+            return kBadInput;
+        }
+        auto gl = platform::GlRenderer::Create(*window, &error);
+        if (!gl) {
+            platform::Log::Error("Cannot draw in the game window: " + error +
+                                 ". Run with --headless to play without a display.");
+            return kBadInput;
+        }
+        renderer = std::move(gl);
+        platform::OpenGameControllers();
+        window->SetEventHandler([](const void* event) {
+            platform::HandleSdlEvent(*static_cast<const SDL_Event*>(event));
+        });
+    } else {
+        renderer = std::make_unique<platform::NullRenderer>();
+        platform::AudioDevice::SetSilent(true);
+    }
+    platform::Renderer::SetCurrent(renderer.get());
+    platform::Log::Info(std::string("Groundwork ") + GROUNDWORK_VERSION +
+                        (options.headless ? " (headless)" : " (window)") + ", content " + content);
 
     std::signal(SIGINT, RequestStop);
     std::signal(SIGTERM, RequestStop);
 
     platform::World world;
+    platform::UiContext& ui = platform::UiContext::Get();
+    ui.Install(world);
+    ui.SetScreenSize(platform::Screen::width(), platform::Screen::height());
+
+    std::unique_ptr<platform::DebugOverlay> overlay;
+    bool screenshotWanted = false;
+    if (window) {
+        overlay = std::make_unique<platform::DebugOverlay>();
+        window->debugOverlayToggled.Add([&overlay] { overlay->Toggle(); });
+        window->screenshotRequested.Add([&screenshotWanted] { screenshotWanted = true; });
+        window->resized.Add([&ui](int width, int height) { ui.SetScreenSize(width, height); });
+        window->focusChanged.Add([](bool focused) {
+            if (!focused) platform::Input::InjectReleaseAll();
+        });
+    }
+
     if (!world.LoadSceneNow(options.scene)) return kBadInput;
 
-    const float frameTime = static_cast<float>(options.fixedDt);
     long frameLimit = options.frames;
     if (frameLimit < 0 && options.seconds >= 0)
         frameLimit = static_cast<long>(std::ceil(options.seconds / options.fixedDt - 1e-9));
-    // A bounded run goes as fast as it can; an open-ended one keeps to real time.
-    const bool realTime = frameLimit < 0;
-    auto nextFrame = std::chrono::steady_clock::now();
+    const bool bounded = frameLimit >= 0 || !options.scenario.empty();
+    // Headless and bounded runs step fixed frames so that they replay the same way; a
+    // window played by a person follows the real clock.
+    const bool fixedFrames = !window || bounded || options.fixedDtGiven;
+    // An open-ended headless run keeps to real time; a bounded one goes as fast as it can.
+    const bool pacedHeadless = !window && !bounded;
+    const float fixedFrameTime = static_cast<float>(options.fixedDt);
+    int exitCode = 0;
+
+#ifdef GROUNDWORK_HAS_SCENARIOS
+    if (scenario) {
+        scenario->SetScreenshotHandler(
+            [&renderer](const std::string& file) { return renderer->SaveScreenshot(file); });
+    }
+#endif
+
+    using Clock = std::chrono::steady_clock;
+    auto nextFrame = Clock::now();
+    auto lastFrame = Clock::now();
+    bool focusPaused = false;
     for (long frame = 0; frameLimit < 0 || frame < frameLimit; ++frame) {
         if (stopRequested || world.quitRequested()) break;
-        world.RunFrame(frameTime);
-        if (realTime) {
-            nextFrame += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                std::chrono::duration<double>(options.fixedDt));
+        if (window && !window->PollEvents()) break;
+
+        // In the background the game holds still (a person's session only: automated runs
+        // must not depend on where the focus is).
+        bool inBackground = window && !bounded && !window->hasFocus();
+        if (inBackground != focusPaused) {
+            focusPaused = inBackground;
+            platform::AudioDevice::SetFocusPaused(focusPaused);
+            platform::Log::Info(focusPaused ? "Game paused: the window lost the focus"
+                                            : "Game resumed");
+        }
+        if (focusPaused) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            lastFrame = Clock::now();
+            --frame;
+            continue;
+        }
+
+        auto frameStart = Clock::now();
+        float deltaTime = fixedFrameTime;
+        if (!fixedFrames)
+            deltaTime =
+                std::min(std::chrono::duration<float>(frameStart - lastFrame).count(), 0.1f);
+        lastFrame = frameStart;
+
+        world.RunFrame(deltaTime);
+        renderer->SetFrameMilliseconds(
+            std::chrono::duration<float, std::milli>(Clock::now() - frameStart).count());
+        renderer->Render(world);
+
+        if (screenshotWanted) {
+            screenshotWanted = false;
+            renderer->SaveScreenshot(platform::Paths::DataFolder() + "/" + ScreenshotFileName());
+        }
+        bool lastOfRun = frameLimit >= 0 && frame + 1 == frameLimit;
+        if (lastOfRun && !options.screenshot.empty() &&
+            !renderer->SaveScreenshot(options.screenshot)) {
+            exitCode = kBadInput;
+        }
+
+#ifdef GROUNDWORK_HAS_SCENARIOS
+        if (scenario) {
+            auto status = scenario->Tick();
+            if (status != platform::ScenarioRunner::Status::Running) {
+                if (status == platform::ScenarioRunner::Status::Failed) {
+                    platform::Log::Error("Scenario failed: " + scenario->failure());
+                    exitCode = kFailed;
+                } else {
+                    platform::Log::Info("Scenario passed");
+                }
+                if (window) window->Present();
+                break;
+            }
+        }
+#endif
+        if (window) window->Present();
+        if (pacedHeadless || (window && !fixedFrames)) {
+            // Vsync normally paces the window; this keeps an unsynchronised display (or a
+            // headless run) from spinning.
+            nextFrame += std::chrono::duration_cast<Clock::duration>(
+                std::chrono::duration<double>(window ? 1.0 / 120.0 : options.fixedDt));
+            if (nextFrame < Clock::now() - std::chrono::milliseconds(100)) nextFrame = Clock::now();
             std::this_thread::sleep_until(nextFrame);
         }
+    }
+    if (window) {
+        const platform::RenderStats& stats = renderer->stats();
+        platform::Log::Info("Last frame: " + std::to_string(stats.drawCalls) + " draw calls, " +
+                            std::to_string(stats.batches) + " batches, " +
+                            std::to_string(stats.renderers) + " renderers, " +
+                            std::to_string(stats.triangles) + " triangles");
     }
     world.Quit();
     platform::Log::Info("Groundwork stopped after " + std::to_string(world.time.frameCount) +
                         " frames");
-    return 0;
+    overlay.reset();
+    renderer.reset();
+    window.reset();
+    platform::AudioDevice::Close();
+    return exitCode;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/core/Reflect.h"
 #include "platform/core/Transform.h"
+#include "platform/render/EnabledSet.h"
 
 namespace platform {
 
@@ -14,6 +15,9 @@ GW_REFLECT(LineRenderer) {
     t.Field("useWorldSpace", &LineRenderer::useWorldSpace);
     t.Field("loop", &LineRenderer::loop);
 }
+
+void LineRenderer::OnEnable() { EnabledSet<LineRenderer>::Add(this); }
+void LineRenderer::OnDisable() { EnabledSet<LineRenderer>::Remove(this); }
 
 void LineRenderer::SetPosition(int index, const Vector3& position) {
     if (index >= 0 && index < positionCount()) points[index] = position;

@@ -29,6 +29,9 @@ public:
     void SetColor(const Color& color) { startColor = endColor = color; }
     /// The points in world space.
     void WorldPoints(std::vector<Vector3>& out) const;
+
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 } // namespace platform

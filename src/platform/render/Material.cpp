@@ -21,6 +21,8 @@ Texture2D* Material::ResolveTexture() const {
     return Texture2D::Load(mainTexture);
 }
 
+void Material::SetTexture(Texture2D* value) { texture = value; }
+
 bool Material::SameLook(const Material& other) const {
     return color.Equals(other.color) && mainTexture == other.mainTexture &&
            texture.get() == other.texture.get() &&

@@ -4,12 +4,11 @@
 #include "platform/core/Reflection.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector2.h"
+#include "platform/render/Texture2D.h"
 
 #include <string>
 
 namespace platform {
-
-class Texture2D;
 
 /// How a surface looks: a colour, an optional texture with offset and tiling, and switches
 /// for lighting, vertex colours and transparency. Scene data writes it inline:
@@ -30,7 +29,7 @@ struct Material {
     /// The texture to draw with: the one set from code, else the one named by mainTexture,
     /// else null (plain colour).
     Texture2D* ResolveTexture() const;
-    void SetTexture(Texture2D* value) { texture = value; }
+    void SetTexture(Texture2D* value);
 
     /// Same look (so the two can share a batch).
     bool SameLook(const Material& other) const;

@@ -4,6 +4,7 @@
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/render/EnabledSet.h"
 
 #include <algorithm>
 #include <cmath>
@@ -63,6 +64,9 @@ void ParticleSystem::Clear(bool withChildren) {
     for (ParticleSystem* system : Family(withChildren))
         system->particles_.clear();
 }
+
+void ParticleSystem::OnEnable() { EnabledSet<ParticleSystem>::Add(this); }
+void ParticleSystem::OnDisable() { EnabledSet<ParticleSystem>::Remove(this); }
 
 void ParticleSystem::Start() {
     // Play or Stop called before the first frame wins over playOnAwake.

@@ -1,0 +1,91 @@
+#include "platform/render/DebugOverlay.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/UiContext.h"
+
+#include <imgui.h>
+#include <nlohmann/json.hpp>
+
+namespace platform {
+
+DebugOverlay::DebugOverlay() {
+    logListener_ = Log::AddListener([this](const LogEntry& entry) {
+        logTail_.push_back(std::string(Log::LevelName(entry.level)) + ": " + entry.text);
+        while (logTail_.size() > kLogLines)
+            logTail_.pop_front();
+    });
+    overlayId_ = UiContext::Get().AddOverlay([this] {
+        if (visible_) Draw();
+    });
+}
+
+DebugOverlay::~DebugOverlay() {
+    Log::RemoveListener(logListener_);
+    UiContext::Get().RemoveOverlay(overlayId_);
+}
+
+namespace {
+
+void InspectObject(GameObject& object) {
+    ImGui::PushID(&object);
+    bool open = ImGui::TreeNode("object", "%s%s", object.name.c_str(),
+                                object.activeInHierarchy() ? "" : "  (inactive)");
+    if (open) {
+        Vector3 p = object.transform()->position();
+        ImGui::Text("position %.2f %.2f %.2f", p.x, p.y, p.z);
+        for (const auto& component : object.components()) {
+            if (!component || component.get() == object.transform()) continue;
+            const TypeInfo& type = component->GetType();
+            if (ImGui::TreeNode(component.get(), "%s", type.name.c_str())) {
+                Json fields = type.WriteFields(*component);
+                for (auto it = fields.begin(); it != fields.end(); ++it) {
+                    std::string value = it.value().dump();
+                    if (value.size() > 80) value = value.substr(0, 77) + "...";
+                    ImGui::Text("%s: %s", it.key().c_str(), value.c_str());
+                }
+                ImGui::TreePop();
+            }
+        }
+        Transform* t = object.transform();
+        for (int i = 0; i < t->childCount(); ++i)
+            InspectObject(*t->GetChild(i)->gameObject());
+        ImGui::TreePop();
+    }
+    ImGui::PopID();
+}
+
+} // namespace
+
+void DebugOverlay::Draw() {
+    ImGui::SetNextWindowPos(ImVec2(12, 12), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(460, 560), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowBgAlpha(0.85f);
+    if (!ImGui::Begin("Debug (F3)")) {
+        ImGui::End();
+        return;
+    }
+    if (Renderer* renderer = Renderer::Current()) {
+        const RenderStats& stats = renderer->stats();
+        float ms = stats.frameMilliseconds;
+        ImGui::Text("Frame %.2f ms (%.0f fps)", ms, ms > 0 ? 1000.0f / ms : 0.0f);
+        ImGui::Text("Draw calls %d, batches %d, renderers %d", stats.drawCalls, stats.batches,
+                    stats.renderers);
+        ImGui::Text("Triangles %d", stats.triangles);
+    }
+    if (ImGui::CollapsingHeader("Log", ImGuiTreeNodeFlags_DefaultOpen)) {
+        for (const std::string& line : logTail_)
+            ImGui::TextWrapped("%s", line.c_str());
+    }
+    if (World* world = World::CurrentOrNull();
+        world && ImGui::CollapsingHeader("Objects", ImGuiTreeNodeFlags_DefaultOpen)) {
+        for (GameObject* root : world->activeScene().GetRootGameObjects())
+            if (root) InspectObject(*root);
+    }
+    ImGui::End();
+}
+
+} // namespace platform

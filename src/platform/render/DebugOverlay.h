@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/core/Log.h"
+
+#include <deque>
+#include <string>
+
+namespace platform {
+
+class Renderer;
+
+/// The F3 debug overlay: frame time, draw calls and batches of the last frame, the tail of the
+/// log, and an inspector of the scene's objects with their reflected fields. It draws into the
+/// UI's drawing frame through an overlay callback; hidden it costs nothing.
+class DebugOverlay {
+public:
+    DebugOverlay();
+    ~DebugOverlay();
+    DebugOverlay(const DebugOverlay&) = delete;
+    DebugOverlay& operator=(const DebugOverlay&) = delete;
+
+    void Toggle() { visible_ = !visible_; }
+    void SetVisible(bool visible) { visible_ = visible; }
+    bool visible() const { return visible_; }
+
+    /// The log lines kept for the overlay, oldest first.
+    const std::deque<std::string>& logTail() const { return logTail_; }
+    static constexpr size_t kLogLines = 14;
+
+private:
+    void Draw();
+
+    bool visible_ = false;
+    int overlayId_ = 0;
+    int logListener_ = 0;
+    std::deque<std::string> logTail_;
+};
+
+} // namespace platform

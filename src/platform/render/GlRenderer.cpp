@@ -1,0 +1,796 @@
+#include "platform/render/GlRenderer.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/mesh/Mesh.h"
+#include "platform/render/Camera.h"
+#include "platform/render/EnabledSet.h"
+#include "platform/render/GlShaders.h"
+#include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/TerrainDrawing.h"
+#include "platform/render/Texture2D.h"
+#include "platform/render/Window.h"
+#include "platform/ui/UiContext.h"
+
+#include <backends/imgui_impl_opengl3.h>
+#include <epoxy/gl.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+namespace platform {
+
+namespace {
+
+constexpr int kShadowMapSize = 2048;
+constexpr float kShadowRadius = 70;     ///< world units around the camera's focus covered
+constexpr float kShadowFocusAhead = 35; ///< the covered area's centre in front of the camera
+
+struct Program {
+    GLuint id = 0;
+    std::unordered_map<std::string, GLint> uniforms;
+    GLint U(const char* name) {
+        auto found = uniforms.find(name);
+        if (found != uniforms.end()) return found->second;
+        GLint location = glGetUniformLocation(id, name);
+        uniforms.emplace(name, location);
+        return location;
+    }
+};
+
+GLuint CompileShader(GLenum kind, const std::string& source, std::string* error) {
+    GLuint shader = glCreateShader(kind);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
+        if (error) *error = log;
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+bool BuildProgram(Program& program, const char* name, const std::string& vertex,
+                  const std::string& fragment, std::string* error) {
+    const std::string header = "#version 330 core\n";
+    std::string reason;
+    GLuint vs = CompileShader(GL_VERTEX_SHADER, header + vertex, &reason);
+    GLuint fs = vs ? CompileShader(GL_FRAGMENT_SHADER, header + fragment, &reason) : 0;
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        if (error) *error = std::string("shader ") + name + ": " + reason;
+        return false;
+    }
+    program.id = glCreateProgram();
+    glAttachShader(program.id, vs);
+    glAttachShader(program.id, fs);
+    glLinkProgram(program.id);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program.id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(program.id, sizeof(log), nullptr, log);
+        if (error) *error = std::string("shader ") + name + ": " + log;
+        return false;
+    }
+    return true;
+}
+
+struct GpuMesh {
+    Ref<Mesh> mesh;
+    GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
+    GLsizei indexCount = 0;
+    uint64_t version = 0;
+};
+
+/// One mesh renderer of this frame.
+struct DrawItem {
+    Mesh* mesh;
+    int material; ///< index into the frame's distinct materials
+    bool castShadows;
+    const MeshRenderer* renderer;
+};
+
+/// Renderers with the same mesh and material, drawn as one instanced call.
+struct Batch {
+    Mesh* mesh;
+    int material;
+    bool transparent;
+    bool castShadows;
+    int firstInstance;
+    int instanceCount;
+};
+
+struct EffectVertex {
+    float position[3];
+    float color[4];
+    float uv[2];
+};
+
+void SetMatrix(GLint location, const Matrix4x4& m) {
+    if (location >= 0) glUniformMatrix4fv(location, 1, GL_FALSE, m.data());
+}
+void SetVector3(GLint location, const Vector3& v) {
+    if (location >= 0) glUniform3f(location, v.x, v.y, v.z);
+}
+void SetColor3(GLint location, const Color& c, float scale = 1) {
+    if (location >= 0) glUniform3f(location, c.r * scale, c.g * scale, c.b * scale);
+}
+
+} // namespace
+
+struct GlRenderer::State {
+    Program mesh, terrainProgram, depth, sky, effect;
+    GLuint instanceBuffer = 0;
+    size_t instanceCapacity = 0;
+    GLuint shadowFramebuffer = 0, shadowTexture = 0;
+    GLuint skyVao = 0;
+    GLuint effectVao = 0, effectBuffer = 0;
+    size_t effectCapacity = 0;
+    std::unordered_map<const Mesh*, GpuMesh> meshes;
+    int fontAtlasVersion = -1;
+    bool imguiReady = false;
+
+    // Per-frame buffers, kept to avoid allocating every frame.
+    std::vector<Material> materials;
+    std::vector<DrawItem> items;
+    std::vector<Batch> batches;
+    std::vector<float> instances;
+    std::vector<EffectVertex> lineVertices;
+    std::vector<EffectVertex> particleVertices;
+    std::vector<Vector3> linePoints;
+    TerrainDrawing terrain;
+
+    Matrix4x4 lightViewProjection = Matrix4x4::identity();
+    bool shadowsDrawn = false;
+    RenderStats* stats = nullptr;
+};
+
+std::unique_ptr<GlRenderer> GlRenderer::Create(Window& window, std::string* error) {
+    std::unique_ptr<GlRenderer> renderer(new GlRenderer());
+    renderer->window_ = &window;
+    State& s = *renderer->state_;
+    std::string lighting = shaders::kLightingFunctions;
+    if (!BuildProgram(s.mesh, "mesh", shaders::kMeshVertex, lighting + shaders::kMeshFragment,
+                      error) ||
+        !BuildProgram(s.terrainProgram, "terrain", shaders::kMeshVertex,
+                      lighting + shaders::kTerrainFragment, error) ||
+        !BuildProgram(s.depth, "depth", shaders::kDepthVertex, shaders::kDepthFragment, error) ||
+        !BuildProgram(s.sky, "sky", shaders::kSkyVertex, shaders::kSkyFragment, error) ||
+        !BuildProgram(s.effect, "effect", shaders::kEffectVertex, shaders::kEffectFragment, error))
+        return nullptr;
+
+    glGenBuffers(1, &s.instanceBuffer);
+    glGenVertexArrays(1, &s.skyVao);
+
+    glGenVertexArrays(1, &s.effectVao);
+    glGenBuffers(1, &s.effectBuffer);
+    glBindVertexArray(s.effectVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.effectBuffer);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(EffectVertex),
+                          reinterpret_cast<void*>(offsetof(EffectVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(EffectVertex),
+                          reinterpret_cast<void*>(offsetof(EffectVertex, color)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(EffectVertex),
+                          reinterpret_cast<void*>(offsetof(EffectVertex, uv)));
+    glBindVertexArray(0);
+
+    glGenTextures(1, &s.shadowTexture);
+    glBindTexture(GL_TEXTURE_2D, s.shadowTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
+                 GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &s.shadowFramebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFramebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, s.shadowTexture, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        if (error) *error = "the shadow map framebuffer is not supported";
+        return nullptr;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+    // The UI context owns the drawing context; the renderer only draws its frames.
+    UiContext& ui = UiContext::Get();
+    if (ImGui::GetCurrentContext() && ImGui_ImplOpenGL3_Init("#version 330 core")) {
+        s.imguiReady = true;
+        s.fontAtlasVersion = ui.fontAtlasVersion();
+        ui.SetTextureResolver([renderer = renderer.get()](const std::string& path, int* width,
+                                                          int* height) -> uint64_t {
+            Texture2D* texture = Texture2D::Load(path);
+            if (width) *width = texture->width();
+            if (height) *height = texture->height();
+            return renderer->TextureId(texture);
+        });
+    } else {
+        Log::Warning("The UI cannot be drawn: its drawing context is missing");
+    }
+
+    Texture2D::releaseGpuTexture = [](uint32_t id) {
+        GLuint texture = id;
+        glDeleteTextures(1, &texture);
+    };
+    RenderTexture::releaseGpu = [](RenderTexture& target) {
+        GLuint framebuffer = target.gpuFramebuffer, color = target.gpuColor,
+               depth = target.gpuDepth;
+        glDeleteFramebuffers(1, &framebuffer);
+        glDeleteTextures(1, &color);
+        glDeleteRenderbuffers(1, &depth);
+        target.gpuFramebuffer = target.gpuColor = target.gpuDepth = 0;
+    };
+    return renderer;
+}
+
+GlRenderer::GlRenderer() : state_(std::make_unique<State>()) { state_->stats = &stats_; }
+
+GlRenderer::~GlRenderer() {
+    State& s = *state_;
+    if (s.imguiReady) ImGui_ImplOpenGL3_Shutdown();
+    for (auto& [key, gpu] : s.meshes) {
+        glDeleteVertexArrays(1, &gpu.vao);
+        glDeleteBuffers(1, &gpu.vertexBuffer);
+        glDeleteBuffers(1, &gpu.indexBuffer);
+    }
+    s.terrain.Release();
+    glDeleteBuffers(1, &s.instanceBuffer);
+    glDeleteBuffers(1, &s.effectBuffer);
+    glDeleteVertexArrays(1, &s.effectVao);
+    glDeleteVertexArrays(1, &s.skyVao);
+    glDeleteFramebuffers(1, &s.shadowFramebuffer);
+    glDeleteTextures(1, &s.shadowTexture);
+    for (Program* p : {&s.mesh, &s.terrainProgram, &s.depth, &s.sky, &s.effect})
+        glDeleteProgram(p->id);
+    // Textures freed after this point have no context to free them in.
+    Texture2D::releaseGpuTexture = nullptr;
+    RenderTexture::releaseGpu = nullptr;
+}
+
+uint32_t GlRenderer::TextureId(Texture2D* texture) {
+    if (!texture) texture = Texture2D::white();
+    if (texture->gpuTexture && texture->gpuVersion == texture->version())
+        return texture->gpuTexture;
+    GLuint id = texture->gpuTexture;
+    if (!id) glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    const Image& image = texture->image();
+    // Image rows are stored top first; texture coordinates count from the bottom row.
+    std::vector<uint8_t> flipped(image.pixels.size());
+    size_t row = static_cast<size_t>(image.width) * 4;
+    for (int y = 0; y < image.height; ++y)
+        std::memcpy(&flipped[y * row], &image.pixels[(image.height - 1 - y) * row], row);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, std::max(image.width, 1), std::max(image.height, 1), 0,
+                 GL_RGBA, GL_UNSIGNED_BYTE, flipped.empty() ? nullptr : flipped.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    GLint wrap = texture->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    texture->pointFilter ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
+                    texture->pointFilter ? GL_NEAREST : GL_LINEAR);
+    texture->gpuTexture = id;
+    texture->gpuVersion = texture->version();
+    return id;
+}
+
+namespace {
+
+GpuMesh* UploadMesh(GlRenderer::State& s, Mesh* mesh) {
+    GpuMesh& gpu = s.meshes[mesh];
+    if (gpu.vao && gpu.version == mesh->version()) return &gpu;
+    if (!gpu.vao) {
+        glGenVertexArrays(1, &gpu.vao);
+        glGenBuffers(1, &gpu.vertexBuffer);
+        glGenBuffers(1, &gpu.indexBuffer);
+    }
+    gpu.mesh = mesh;
+    gpu.version = mesh->version();
+    const auto& vertices = mesh->vertices();
+    const auto& normals = mesh->normals();
+    const auto& uv = mesh->uv();
+    const auto& colors = mesh->colors();
+    std::vector<float> data;
+    data.reserve(vertices.size() * 12);
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        Vector3 n = i < normals.size() ? normals[i] : Vector3::up();
+        Vector2 t = i < uv.size() ? uv[i] : Vector2(0, 0);
+        Color c = i < colors.size() ? colors[i] : Color::white();
+        float vertex[12] = {vertices[i].x, vertices[i].y, vertices[i].z, n.x, n.y, n.z,
+                            t.x,           t.y,           c.r,           c.g, c.b, c.a};
+        data.insert(data.end(), vertex, vertex + 12);
+    }
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, data.size() * sizeof(float), data.data(), GL_STATIC_DRAW);
+    const GLsizei stride = 12 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(24));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(32));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
+    const auto& triangles = mesh->triangles();
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, triangles.size() * sizeof(int32_t), triangles.data(),
+                 GL_STATIC_DRAW);
+    gpu.indexCount = static_cast<GLsizei>(triangles.size());
+    glBindVertexArray(0);
+    return &gpu;
+}
+
+/// Points the per-instance model matrix attributes (4..7) of the bound vertex array at a range
+/// of the instance buffer.
+void BindInstances(GlRenderer::State& s, int firstInstance) {
+    glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
+    const GLsizei stride = 16 * sizeof(float);
+    for (int column = 0; column < 4; ++column) {
+        glEnableVertexAttribArray(4 + column);
+        glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(static_cast<size_t>(firstInstance) * stride +
+                                                      column * 4 * sizeof(float)));
+        glVertexAttribDivisor(4 + column, 1);
+    }
+}
+
+void UploadInstances(GlRenderer::State& s) {
+    size_t bytes = s.instances.size() * sizeof(float);
+    glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
+    if (bytes > s.instanceCapacity) {
+        s.instanceCapacity = std::max(bytes, s.instanceCapacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, s.instanceCapacity, nullptr, GL_DYNAMIC_DRAW);
+    }
+    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, s.instances.data());
+}
+
+int MaterialIndex(std::vector<Material>& materials, const Material& material) {
+    for (size_t i = 0; i < materials.size(); ++i)
+        if (materials[i].SameLook(material)) return static_cast<int>(i);
+    materials.push_back(material);
+    return static_cast<int>(materials.size() - 1);
+}
+
+/// Gathers the mesh renderers and groups them into batches of one mesh and one material.
+void CollectBatches(GlRenderer::State& s) {
+    s.materials.clear();
+    s.items.clear();
+    s.batches.clear();
+    s.instances.clear();
+    for (MeshRenderer* renderer : MeshRenderer::enabledRenderers()) {
+        if (!renderer->isActiveAndEnabled()) continue;
+        Mesh* mesh = renderer->mesh();
+        if (!mesh || mesh->triangles().empty()) continue;
+        s.items.push_back({mesh, MaterialIndex(s.materials, renderer->material),
+                           renderer->castShadows, renderer});
+    }
+    std::stable_sort(s.items.begin(), s.items.end(), [&](const DrawItem& a, const DrawItem& b) {
+        bool ta = s.materials[a.material].transparent, tb = s.materials[b.material].transparent;
+        if (ta != tb) return !ta;
+        if (a.material != b.material) return a.material < b.material;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        return a.castShadows > b.castShadows;
+    });
+    for (const DrawItem& item : s.items) {
+        if (s.batches.empty() || s.batches.back().mesh != item.mesh ||
+            s.batches.back().material != item.material ||
+            s.batches.back().castShadows != item.castShadows) {
+            int first = static_cast<int>(s.instances.size() / 16);
+            s.batches.push_back({item.mesh, item.material, s.materials[item.material].transparent,
+                                 item.castShadows, first, 0});
+        }
+        Matrix4x4 model = item.renderer->transform()->localToWorldMatrix();
+        s.instances.insert(s.instances.end(), model.m, model.m + 16);
+        ++s.batches.back().instanceCount;
+    }
+    s.stats->renderers += static_cast<int>(s.items.size());
+}
+
+void DrawBatchGeometry(GlRenderer::State& s, const Batch& batch) {
+    GpuMesh* gpu = UploadMesh(s, batch.mesh);
+    glBindVertexArray(gpu->vao);
+    BindInstances(s, batch.firstInstance);
+    glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr,
+                            batch.instanceCount);
+    ++s.stats->drawCalls;
+    s.stats->triangles += gpu->indexCount / 3 * batch.instanceCount;
+}
+
+/// The sun's view: an orthographic box around the part of the scene in front of the camera.
+Matrix4x4 SunViewProjection(const Camera& camera, const Vector3& sunDirection) {
+    Vector3 focus =
+        camera.transform()->position() +
+        camera.transform()->forward() * std::min(kShadowFocusAhead, camera.farClipPlane * 0.5f);
+    Vector3 direction = sunDirection.normalized();
+    Vector3 eye = focus - direction * (kShadowRadius * 2);
+    Vector3 up = std::fabs(direction.y) > 0.95f ? Vector3::forward() : Vector3::up();
+    Matrix4x4 sunToWorld =
+        Matrix4x4::TRS(eye, Quaternion::LookRotation(direction, up), Vector3::one());
+    Matrix4x4 view = Matrix4x4::Scale(Vector3(1, 1, -1)) * sunToWorld.inverse();
+    // Snap the box to whole shadow-map texels so that shadows do not shimmer as the camera
+    // moves.
+    float texel = kShadowRadius * 2 / kShadowMapSize;
+    Vector3 origin = view.MultiplyPoint3x4(Vector3::zero());
+    Vector3 snapped(std::round(origin.x / texel) * texel, std::round(origin.y / texel) * texel,
+                    origin.z);
+    view = Matrix4x4::Translate(snapped - origin) * view;
+    Matrix4x4 projection = Matrix4x4::Ortho(-kShadowRadius, kShadowRadius, -kShadowRadius,
+                                            kShadowRadius, 0.1f, kShadowRadius * 4);
+    return projection * view;
+}
+
+void SetLightingUniforms(Program& p, GlRenderer::State& s, const Camera& camera,
+                         const Vector3& sunDirection, const Color& sunColor) {
+    const RenderSettings& settings = RenderSettings::active();
+    SetVector3(p.U("uSunDirection"), sunDirection);
+    SetColor3(p.U("uSunColor"), sunColor);
+    SetColor3(p.U("uAmbient"), settings.ambientLight);
+    SetVector3(p.U("uCameraPosition"), camera.transform()->position());
+    SetColor3(p.U("uFogColor"), settings.fogColor);
+    glUniform2f(p.U("uFogRange"), settings.fogStartDistance, settings.fogEndDistance);
+    glUniform1i(p.U("uFogEnabled"), settings.fog ? 1 : 0);
+    glUniform1i(p.U("uShadowEnabled"), s.shadowsDrawn ? 1 : 0);
+    Light* sun = Light::sun();
+    glUniform1f(p.U("uShadowStrength"), sun ? sun->shadowStrength : 0.0f);
+    SetMatrix(p.U("uLightViewProjection"), s.lightViewProjection);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, s.shadowTexture);
+    glUniform1i(p.U("uShadowMap"), 1);
+}
+
+void AppendQuad(std::vector<EffectVertex>& out, const Vector3& a, const Vector3& b,
+                const Vector3& c, const Vector3& d, const Color& ca, const Color& cb,
+                const Color& cc, const Color& cd) {
+    // a-b-c-d around the quad; two triangles a b c and a c d.
+    auto vertex = [](const Vector3& p, const Color& color, float u, float v) {
+        return EffectVertex{{p.x, p.y, p.z}, {color.r, color.g, color.b, color.a}, {u, v}};
+    };
+    EffectVertex va = vertex(a, ca, 0, 0), vb = vertex(b, cb, 1, 0), vc = vertex(c, cc, 1, 1),
+                 vd = vertex(d, cd, 0, 1);
+    out.insert(out.end(), {va, vb, vc, va, vc, vd});
+}
+
+void BuildLines(GlRenderer::State& s, const Camera& camera) {
+    s.lineVertices.clear();
+    Vector3 eye = camera.transform()->position();
+    for (LineRenderer* line : EnabledSet<LineRenderer>::items()) {
+        if (!line->isActiveAndEnabled()) continue;
+        line->WorldPoints(s.linePoints);
+        size_t count = s.linePoints.size();
+        if (count < 2) continue;
+        for (size_t i = 0; i + 1 < count; ++i) {
+            const Vector3& p0 = s.linePoints[i];
+            const Vector3& p1 = s.linePoints[i + 1];
+            float t0 = static_cast<float>(i) / (count - 1);
+            float t1 = static_cast<float>(i + 1) / (count - 1);
+            // The ribbon turns its face to the camera: its side is across the segment and
+            // across the view direction.
+            Vector3 along = p1 - p0;
+            Vector3 side = Vector3::Cross(along, eye - (p0 + p1) * 0.5f).normalized();
+            if (side.sqrMagnitude() < 1e-8f) side = Vector3::up();
+            float w0 = Mathf::Lerp(line->startWidth, line->endWidth, t0) * 0.5f;
+            float w1 = Mathf::Lerp(line->startWidth, line->endWidth, t1) * 0.5f;
+            Color c0 = Color::Lerp(line->startColor, line->endColor, t0);
+            Color c1 = Color::Lerp(line->startColor, line->endColor, t1);
+            AppendQuad(s.lineVertices, p0 - side * w0, p1 - side * w1, p1 + side * w1,
+                       p0 + side * w0, c0, c1, c1, c0);
+        }
+    }
+}
+
+void BuildParticles(GlRenderer::State& s, const Camera& camera) {
+    s.particleVertices.clear();
+    Vector3 right = camera.transform()->right();
+    Vector3 up = camera.transform()->up();
+    for (ParticleSystem* system : EnabledSet<ParticleSystem>::items()) {
+        if (!system->isActiveAndEnabled()) continue;
+        for (const ParticleSystem::Particle& particle : system->particles()) {
+            float half = system->SizeOf(particle) * 0.5f;
+            Color color = system->ColorOf(particle);
+            Vector3 r = right * half, u = up * half, p = particle.position;
+            AppendQuad(s.particleVertices, p - r - u, p + r - u, p + r + u, p - r + u, color, color,
+                       color, color);
+        }
+    }
+}
+
+void DrawEffects(GlRenderer::State& s, const std::vector<EffectVertex>& vertices, bool round) {
+    if (vertices.empty()) return;
+    glUniform1i(s.effect.U("uRound"), round ? 1 : 0);
+    glBindVertexArray(s.effectVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.effectBuffer);
+    size_t bytes = vertices.size() * sizeof(EffectVertex);
+    if (bytes > s.effectCapacity) {
+        s.effectCapacity = std::max(bytes, s.effectCapacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, s.effectCapacity, nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices.data());
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+    ++s.stats->drawCalls;
+    s.stats->triangles += static_cast<int>(vertices.size() / 3);
+}
+
+bool PrepareTarget(RenderTexture& target) {
+    int width = std::max(target.width, 1), height = std::max(target.height, 1);
+    if (target.gpuFramebuffer && target.gpuWidth == width && target.gpuHeight == height)
+        return true;
+    if (target.gpuFramebuffer && RenderTexture::releaseGpu) RenderTexture::releaseGpu(target);
+    GLuint framebuffer = 0, color = 0, depth = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glGenTextures(1, &color);
+    glBindTexture(GL_TEXTURE_2D, color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+    target.gpuFramebuffer = framebuffer;
+    target.gpuColor = color;
+    target.gpuDepth = depth;
+    target.gpuWidth = width;
+    target.gpuHeight = height;
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Error("A render texture of " + std::to_string(width) + "x" + std::to_string(height) +
+                   " cannot be drawn into");
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void GlRenderer::Render(World&) {
+    State& s = *state_;
+    stats_.drawCalls = stats_.batches = stats_.renderers = stats_.triangles = 0;
+
+    CollectBatches(s);
+    UploadInstances(s);
+    stats_.batches = static_cast<int>(s.batches.size());
+    s.terrain.Collect();
+
+    Light* sun = Light::sun();
+    Vector3 sunDirection =
+        sun ? sun->transform()->forward() : Vector3(0.3f, -0.8f, 0.5f).normalized();
+    Color sunColor = sun ? sun->color * sun->intensity : Color(0, 0, 0, 1);
+
+    std::vector<Camera*> cameras = Camera::allCameras();
+    // Cameras that draw into textures go first, so the screen can show their pictures.
+    std::stable_partition(cameras.begin(), cameras.end(),
+                          [](Camera* c) { return c->targetTexture.get() != nullptr; });
+
+    // One shadow map per frame, from the sun, around the main camera's view.
+    s.shadowsDrawn = false;
+    Camera* mainCamera = Camera::main();
+    if (sun && sun->shadows && mainCamera) {
+        s.lightViewProjection = SunViewProjection(*mainCamera, sunDirection);
+        glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFramebuffer);
+        glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        glUseProgram(s.depth.id);
+        SetMatrix(s.depth.U("uViewProjection"), s.lightViewProjection);
+        for (const Batch& batch : s.batches)
+            if (!batch.transparent && batch.castShadows) DrawBatchGeometry(s, batch);
+        s.terrain.DrawDepth(stats_);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        s.shadowsDrawn = true;
+    }
+
+    for (Camera* camera : cameras) {
+        RenderTexture* target = camera->targetTexture.get();
+        int width = camera->pixelWidth(), height = camera->pixelHeight();
+        if (target) {
+            if (!PrepareTarget(*target)) continue;
+            glBindFramebuffer(GL_FRAMEBUFFER, target->gpuFramebuffer);
+        } else {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        }
+        glViewport(0, 0, width, height);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        Matrix4x4 viewProjection = camera->projectionMatrix() * camera->worldToCameraMatrix();
+        switch (camera->clearFlags) {
+        case CameraClearFlags::Skybox:
+        case CameraClearFlags::SolidColor: {
+            const Color& c = camera->backgroundColor;
+            glClearColor(c.r, c.g, c.b, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        }
+        case CameraClearFlags::Depth:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Nothing:
+            break;
+        }
+        if (camera->clearFlags == CameraClearFlags::Skybox) {
+            const RenderSettings& settings = RenderSettings::active();
+            glDisable(GL_DEPTH_TEST);
+            glUseProgram(s.sky.id);
+            SetMatrix(s.sky.U("uInverseViewProjection"), viewProjection.inverse());
+            SetColor3(s.sky.U("uTop"), settings.skyTopColor);
+            SetColor3(s.sky.U("uHorizon"), settings.skyHorizonColor);
+            SetColor3(s.sky.U("uGround"), settings.skyGroundColor);
+            SetVector3(s.sky.U("uSunDirection"), sunDirection);
+            SetColor3(s.sky.U("uSunColor"), sunColor);
+            glBindVertexArray(s.skyVao);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            ++stats_.drawCalls;
+        }
+
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        // Primitive and authored meshes are wound clockwise seen from their front.
+        glEnable(GL_CULL_FACE);
+        glFrontFace(GL_CW);
+        glCullFace(GL_BACK);
+
+        // Opaque meshes, then the terrain.
+        glUseProgram(s.mesh.id);
+        SetMatrix(s.mesh.U("uViewProjection"), viewProjection);
+        SetLightingUniforms(s.mesh, s, *camera, sunDirection, sunColor);
+        glUniform1i(s.mesh.U("uTexture"), 0);
+        auto drawMaterialBatches = [&](bool transparent) {
+            int boundMaterial = -1;
+            for (const Batch& batch : s.batches) {
+                if (batch.transparent != transparent) continue;
+                if (batch.material != boundMaterial) {
+                    const Material& m = s.materials[batch.material];
+                    boundMaterial = batch.material;
+                    glUniform4f(s.mesh.U("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
+                    glUniform2f(s.mesh.U("uTextureOffset"), m.mainTextureOffset.x,
+                                m.mainTextureOffset.y);
+                    glUniform2f(s.mesh.U("uTextureScale"), m.mainTextureScale.x,
+                                m.mainTextureScale.y);
+                    glUniform1i(s.mesh.U("uLit"), m.lit ? 1 : 0);
+                    glUniform1i(s.mesh.U("uVertexColors"), m.vertexColors ? 1 : 0);
+                    glActiveTexture(GL_TEXTURE0);
+                    glBindTexture(GL_TEXTURE_2D, TextureId(m.ResolveTexture()));
+                }
+                DrawBatchGeometry(s, batch);
+            }
+        };
+        drawMaterialBatches(false);
+
+        glUseProgram(s.terrainProgram.id);
+        SetMatrix(s.terrainProgram.U("uViewProjection"), viewProjection);
+        SetLightingUniforms(s.terrainProgram, s, *camera, sunDirection, sunColor);
+        s.terrain.Draw(
+            s.terrainProgram.id, [this](Texture2D* texture) { return TextureId(texture); }, stats_);
+
+        // Lines, particles and transparent meshes blend over what is there.
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDisable(GL_CULL_FACE);
+        glUseProgram(s.effect.id);
+        SetMatrix(s.effect.U("uViewProjection"), viewProjection);
+        const RenderSettings& settings = RenderSettings::active();
+        SetVector3(s.effect.U("uCameraPosition"), camera->transform()->position());
+        SetColor3(s.effect.U("uFogColor"), settings.fogColor);
+        glUniform2f(s.effect.U("uFogRange"), settings.fogStartDistance, settings.fogEndDistance);
+        glUniform1i(s.effect.U("uFogEnabled"), settings.fog ? 1 : 0);
+        BuildLines(s, *camera);
+        DrawEffects(s, s.lineVertices, false);
+
+        glUseProgram(s.mesh.id);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_CULL_FACE);
+        drawMaterialBatches(true);
+
+        glDisable(GL_CULL_FACE);
+        glUseProgram(s.effect.id);
+        BuildParticles(s, *camera);
+        DrawEffects(s, s.particleVertices, true);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+
+        if (target) target->drawn = true;
+    }
+
+    // The UI over everything, on the screen.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, window_->drawableWidth(), window_->drawableHeight());
+    if (cameras.empty() || std::all_of(cameras.begin(), cameras.end(), [](Camera* c) {
+            return c->targetTexture.get() != nullptr;
+        })) {
+        // Nothing drew the screen: start from black rather than last frame's leftovers.
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    if (s.imguiReady) {
+        UiContext& ui = UiContext::Get();
+        if (ui.fontAtlasVersion() != s.fontAtlasVersion) {
+            ImGui_ImplOpenGL3_DestroyFontsTexture();
+            ImGui_ImplOpenGL3_CreateFontsTexture();
+            s.fontAtlasVersion = ui.fontAtlasVersion();
+        }
+        ImDrawData* drawData = ImGui::GetDrawData();
+        if (drawData && drawData->Valid) {
+            // The backend builds its buffers and shaders on its first frame.
+            static bool backendObjects = false;
+            if (!backendObjects) backendObjects = ImGui_ImplOpenGL3_CreateDeviceObjects();
+            ImGui_ImplOpenGL3_RenderDrawData(drawData);
+            for (int i = 0; i < drawData->CmdListsCount; ++i)
+                stats_.drawCalls += drawData->CmdLists[i]->CmdBuffer.Size;
+        }
+    }
+    glBindVertexArray(0);
+}
+
+bool GlRenderer::ReadScreen(Image& out) {
+    int width = window_->drawableWidth(), height = window_->drawableHeight();
+    if (width <= 0 || height <= 0) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    out.width = width;
+    out.height = height;
+    out.pixels.resize(pixels.size());
+    size_t row = static_cast<size_t>(width) * 4;
+    // GL reads bottom row first; pictures store the top row first. The screen has no alpha.
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&out.pixels[y * row], &pixels[(height - 1 - y) * row], row);
+    for (size_t i = 3; i < out.pixels.size(); i += 4)
+        out.pixels[i] = 255;
+    return true;
+}
+
+bool GlRenderer::ReadRenderTexture(const RenderTexture& texture, Image& out) {
+    if (!texture.gpuFramebuffer) return false;
+    int width = texture.gpuWidth, height = texture.gpuHeight;
+    glBindFramebuffer(GL_FRAMEBUFFER, texture.gpuFramebuffer);
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    out.width = width;
+    out.height = height;
+    out.pixels.resize(pixels.size());
+    size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&out.pixels[y * row], &pixels[(height - 1 - y) * row], row);
+    return true;
+}
+
+} // namespace platform

@@ -1,0 +1,218 @@
+#pragma once
+
+// GLSL sources of the renderer (OpenGL 3.3 core; written so that they also compile as GLES 3
+// once the version line is swapped). Internal to the render module.
+
+namespace platform::shaders {
+
+inline const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in mat4 aModel;
+uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
+uniform vec2 uTextureOffset;
+uniform vec2 uTextureScale;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec2 vTerrainUv;
+out vec4 vColor;
+out vec4 vLightPosition;
+void main() {
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(transpose(inverse(aModel))) * aNormal;
+    vUv = aUv * uTextureScale + uTextureOffset;
+    vTerrainUv = aUv;
+    vColor = aColor;
+    vLightPosition = uLightViewProjection * world;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+// Shared lighting: sun with one shadow map (3x3 filtered), ambient light, distance fog.
+inline const char* kLightingFunctions = R"(
+uniform vec3 uSunDirection;   // direction the light travels
+uniform vec3 uSunColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;       // start, end
+uniform int uFogEnabled;
+uniform sampler2DShadow uShadowMap;
+uniform int uShadowEnabled;
+uniform float uShadowStrength;
+in vec4 vLightPosition;
+
+float Shadow(vec3 normal) {
+    if (uShadowEnabled == 0) return 1.0;
+    vec3 p = vLightPosition.xyz / vLightPosition.w * 0.5 + 0.5;
+    if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
+    float slope = clamp(1.0 - abs(dot(normal, -uSunDirection)), 0.0, 1.0);
+    float bias = 0.0008 + 0.002 * slope;
+    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
+    float lit = 0.0;
+    for (int x = -1; x <= 1; ++x)
+        for (int y = -1; y <= 1; ++y)
+            lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * texel, p.z - bias));
+    lit /= 9.0;
+    return mix(1.0, lit, uShadowStrength);
+}
+
+vec3 Shade(vec3 albedo, vec3 normal, vec3 world) {
+    vec3 n = normalize(normal);
+    float diffuse = max(dot(n, -uSunDirection), 0.0);
+    vec3 light = uAmbient + uSunColor * diffuse * Shadow(n);
+    return albedo * light;
+}
+
+vec3 Fog(vec3 color, vec3 world) {
+    if (uFogEnabled == 0) return color;
+    float distance = length(world - uCameraPosition);
+    float amount = clamp((distance - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    return mix(color, uFogColor, amount);
+}
+)";
+
+inline const char* kMeshFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec2 vTerrainUv;
+in vec4 vColor;
+uniform vec4 uColor;
+uniform sampler2D uTexture;
+uniform int uLit;
+uniform int uVertexColors;
+out vec4 fragColor;
+void main() {
+    vec4 albedo = uColor * texture(uTexture, vUv);
+    if (uVertexColors != 0) albedo *= vColor;
+    vec3 color = uLit != 0 ? Shade(albedo.rgb, vNormal, vWorld) : albedo.rgb;
+    fragColor = vec4(Fog(color, vWorld), albedo.a);
+}
+)";
+
+// Terrain: up to four layers blended by the alphamap (one RGBA weight per layer), each layer
+// tiled over the terrain by its own scale.
+inline const char* kTerrainFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec2 vTerrainUv;
+in vec4 vColor;
+uniform sampler2D uAlphamap;
+uniform sampler2D uLayer0;
+uniform sampler2D uLayer1;
+uniform sampler2D uLayer2;
+uniform sampler2D uLayer3;
+uniform vec2 uLayerTiling[4];
+uniform int uLayerCount;
+out vec4 fragColor;
+void main() {
+    vec4 weights = texture(uAlphamap, vTerrainUv);
+    if (uLayerCount < 4) weights.a = 0.0;
+    if (uLayerCount < 3) weights.b = 0.0;
+    if (uLayerCount < 2) weights.g = 0.0;
+    float total = weights.r + weights.g + weights.b + weights.a;
+    if (total < 0.0001) { weights = vec4(1.0, 0.0, 0.0, 0.0); total = 1.0; }
+    weights /= total;
+    vec3 albedo = texture(uLayer0, vTerrainUv * uLayerTiling[0]).rgb * weights.r
+                + texture(uLayer1, vTerrainUv * uLayerTiling[1]).rgb * weights.g
+                + texture(uLayer2, vTerrainUv * uLayerTiling[2]).rgb * weights.b
+                + texture(uLayer3, vTerrainUv * uLayerTiling[3]).rgb * weights.a;
+    fragColor = vec4(Fog(Shade(albedo, vNormal, vWorld), vWorld), 1.0);
+}
+)";
+
+inline const char* kDepthVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in mat4 aModel;
+uniform mat4 uViewProjection;
+void main() { gl_Position = uViewProjection * aModel * vec4(aPosition, 1.0); }
+)";
+
+inline const char* kDepthFragment = R"(
+void main() {}
+)";
+
+// The sky: a gradient from the ground colour below the horizon to the top colour overhead,
+// with a soft glow around the sun.
+inline const char* kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+    vec2 corner = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
+    vNdc = corner * 2.0 - 1.0;
+    gl_Position = vec4(vNdc, 1.0, 1.0);
+}
+)";
+
+inline const char* kSkyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+out vec4 fragColor;
+void main() {
+    vec4 near = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
+    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+    vec3 direction = normalize(far.xyz / far.w - near.xyz / near.w);
+    float up = direction.y;
+    vec3 color = up >= 0.0 ? mix(uHorizon, uTop, pow(up, 0.6)) : mix(uHorizon, uGround, pow(-up, 0.4));
+    float sun = max(dot(direction, -uSunDirection), 0.0);
+    color += uSunColor * (pow(sun, 600.0) * 1.5 + pow(sun, 12.0) * 0.15);
+    fragColor = vec4(color, 1.0);
+}
+)";
+
+// Lines and particles: world-space triangles with a colour; particles fade out towards the
+// edge of their quad (uv from the centre).
+inline const char* kEffectVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uViewProjection;
+out vec4 vColor;
+out vec2 vUv;
+out vec3 vWorld;
+void main() {
+    vColor = aColor;
+    vUv = aUv;
+    vWorld = aPosition;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+inline const char* kEffectFragment = R"(
+in vec4 vColor;
+in vec2 vUv;
+in vec3 vWorld;
+uniform int uRound;
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+uniform int uFogEnabled;
+out vec4 fragColor;
+void main() {
+    float alpha = vColor.a;
+    if (uRound != 0) {
+        float r = length(vUv * 2.0 - 1.0);
+        alpha *= clamp(1.0 - r, 0.0, 1.0) * 1.6;
+        if (alpha <= 0.003) discard;
+    }
+    vec3 color = vColor.rgb;
+    if (uFogEnabled != 0) {
+        float d = length(vWorld - uCameraPosition);
+        color = mix(color, uFogColor, clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0));
+    }
+    fragColor = vec4(color, min(alpha, 1.0));
+}
+)";
+
+} // namespace platform::shaders

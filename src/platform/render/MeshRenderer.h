@@ -1,0 +1,30 @@
+#pragma once
+
+#include "platform/core/Behaviour.h"
+#include "platform/render/Material.h"
+
+#include <vector>
+
+namespace platform {
+
+class Mesh;
+
+/// Draws the mesh of its object's MeshFilter with a material. Renderers with the same mesh
+/// and an equal material are drawn in one batch.
+class MeshRenderer : public Behaviour {
+    GW_OBJECT(MeshRenderer, Behaviour)
+public:
+    Material material;
+    bool castShadows = true;
+    bool receiveShadows = true;
+
+    /// The mesh drawn: the MeshFilter's, or null.
+    Mesh* mesh() const;
+    /// Every enabled renderer on an active object, in the order they were enabled.
+    static const std::vector<MeshRenderer*>& enabledRenderers();
+
+    void OnEnable() override;
+    void OnDisable() override;
+};
+
+} // namespace platform

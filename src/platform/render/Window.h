@@ -1,0 +1,81 @@
+#pragma once
+
+#include "platform/core/Event.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+/// How the window opens.
+struct WindowOptions {
+    std::string title = "Groundwork";
+    bool fullscreen = false; ///< desktop-sized full screen instead of a window
+    int width = 0;           ///< 0: the largest 16:9 size up to 1920x1080 that fits the display
+    int height = 0;
+    bool vsync = true;
+};
+
+/// The game's window with its OpenGL 3.3 core context. It polls the system's events once a
+/// frame: closing the window asks the game to quit, Escape raises backAction, F3 toggles the
+/// debug overlay, F12 writes a screenshot into the data folder; every event also goes to the
+/// input handler. Losing the focus pauses game time (see focusChanged).
+class Window {
+public:
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    /// Opens the window; null with a reason when there is no display or no usable OpenGL.
+    static std::unique_ptr<Window> Open(const WindowOptions& options, std::string* error);
+    /// The open window, or null (headless).
+    static Window* current();
+
+    /// Handles every pending event. Returns false once the window was closed.
+    bool PollEvents();
+    /// Shows the frame drawn since the last call.
+    void Present();
+
+    int drawableWidth() const { return drawableWidth_; }
+    int drawableHeight() const { return drawableHeight_; }
+    bool hasFocus() const { return focused_; }
+    bool closeRequested() const { return closeRequested_; }
+
+    /// Raised by Escape: the game's "back" action (screens bind it to close a dialog or
+    /// leave a screen).
+    static Event<>& backAction();
+    /// Raised when the window gains (true) or loses (false) the keyboard focus.
+    Event<bool> focusChanged;
+    /// Raised by F3.
+    Event<> debugOverlayToggled;
+    /// Raised by F12 with nothing; the executable writes the screenshot.
+    Event<> screenshotRequested;
+    /// Raised after the drawable size changed, with the new size in pixels.
+    Event<int, int> resized;
+
+    /// Receives every event before the window's own handling (the input module's handler).
+    /// The handler gets the system event (an `const SDL_Event*`; this header stays free of
+    /// SDL types because game code includes it for backAction).
+    void SetEventHandler(std::function<void(const void* systemEvent)> handler) {
+        eventHandler_ = std::move(handler);
+    }
+
+    /// The system window (an SDL_Window*) and context, for the renderer and the UI backend.
+    void* nativeWindow() const { return window_; }
+    void* glContext() const { return context_; }
+
+private:
+    Window() = default;
+    void UpdateDrawableSize();
+
+    void* window_ = nullptr;
+    void* context_ = nullptr;
+    int drawableWidth_ = 0;
+    int drawableHeight_ = 0;
+    bool focused_ = true;
+    bool closeRequested_ = false;
+    std::function<void(const void*)> eventHandler_;
+};
+
+} // namespace platform
