@@ -1,0 +1,218 @@
+#include "platform/core/Log.h"
+#include "platform/input/AxisRegistry.h"
+#include "platform/input/Input.h"
+#include "platform/scenario/ScenarioRunner.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Scrollbar.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiContext.h"
+#include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+using namespace platform;
+using Status = ScenarioRunner::Status;
+
+namespace {
+
+/// A menu: a "Play" button that logs and opens a hidden panel, and a lever on that panel.
+struct Menu {
+    Menu() {
+        Input::Reset();
+        AxisRegistry::Joystick().Clear();
+        UiContext::Get().SetScreenSize(1920, 1080);
+        UiContext::Get().Install(test.world());
+        auto* canvasObject = GameObject::Create("Canvas");
+        canvasObject->AddComponent<RectTransform>();
+        canvasObject->AddComponent<Canvas>();
+        auto* play = Make("Play", canvasObject, {400, 400}, {200, 80});
+        play->AddComponent<Image>();
+        auto* label = Make("Label", play, {100, 40}, {200, 80})->AddComponent<Text>();
+        label->text = "Play";
+        panel = Make("Panel", canvasObject, {960, 540}, {400, 400});
+        panel->SetActive(false);
+        play->AddComponent<Button>()->onClick.AddListener([this] {
+            Log::Info("Play pressed");
+            panel->SetActive(true);
+        });
+        auto* lever = Make("Lever", panel, {200, 200}, {40, 200});
+        lever->AddComponent<Image>();
+        auto* bar = lever->AddComponent<Scrollbar>();
+        bar->direction = SlideDirection::BottomToTop;
+        bar->onValueChanged.AddListener([](float v) { Log::Info("Lever " + std::to_string(v)); });
+        bar->onPointerUp.AddListener([bar] { bar->SetValue(0.5f); });
+    }
+    ~Menu() { Input::Reset(); }
+
+    static GameObject* Make(const char* name, GameObject* parent, Vector2 centre, Vector2 size) {
+        auto* object = GameObject::Create(name, parent->transform());
+        auto* rect = object->AddComponent<RectTransform>();
+        rect->anchorMin = rect->anchorMax = {0, 0};
+        rect->anchoredPosition = centre;
+        rect->sizeDelta = size;
+        return object;
+    }
+
+    /// Runs the scenario to its end (at most `frames` frames).
+    Status Run(ScenarioRunner& runner, int frames = 2000) {
+        for (int i = 0; i < frames; ++i) {
+            test.Step();
+            if (Status status = runner.Tick(); status != Status::Running) return status;
+        }
+        return Status::Running;
+    }
+
+    testing_support::TestWorld test{1.0f / 60.0f};
+    GameObject* panel = nullptr;
+};
+
+std::unique_ptr<ScenarioRunner> MustParse(const char* text) {
+    std::string error;
+    auto runner = ScenarioRunner::Parse(text, "test.json", &error);
+    EXPECT_TRUE(runner) << error;
+    return runner;
+}
+
+} // namespace
+
+TEST(ScenarioRunner, PlaysThroughTheUiAndPasses) {
+    Menu menu;
+    auto runner = MustParse(R"([
+      { "step": "expectActive", "path": "Canvas/Panel", "active": false },
+      { "step": "click", "text": "Play" },
+      { "step": "waitLog", "pattern": "^Play pressed$", "timeout": 1 },
+      { "step": "expectActive", "path": "Canvas/Panel" },
+      { "step": "lever", "path": "Canvas/Panel/Lever", "value": 1, "seconds": 0.5 },
+      { "step": "expectLog", "pattern": "Lever 1\\.0+" },
+      { "step": "expectLog", "pattern": "Lever 0\\.50*" },
+      { "step": "setAxis", "name": "Swing", "value": -1, "seconds": 0.25 },
+      { "step": "wait", "seconds": 0.1 },
+      { "step": "screenshot", "path": "menu.png" } ])");
+    ASSERT_TRUE(runner);
+    std::vector<std::string> shots;
+    runner->SetScreenshotHandler([&](const std::string& path) {
+        shots.push_back(path);
+        return true;
+    });
+    EXPECT_EQ(menu.Run(*runner), Status::Passed) << runner->failure();
+    EXPECT_EQ(shots, (std::vector<std::string>{"menu.png"}));
+    EXPECT_EQ(AxisRegistry::Joystick().GetAxis("Swing"), 0.0f)
+        << "the axis is let go after its time";
+}
+
+// The failure names the step that failed (counted from 1) and why; the steps after it never run.
+TEST(ScenarioRunner, FailsAtTheRightStepWithTheReason) {
+    struct Case {
+        const char* scenario;
+        const char* failure;
+    } cases[] = {
+        {R"([ { "step": "click", "path": "Canvas/Play" },
+              { "step": "waitLog", "pattern": "Mission .* started!", "timeout": 0.5 },
+              { "step": "click", "path": "Canvas/Play" } ])",
+         "Scenario step 2 (waitLog): no log line matches \"Mission .* started!\" within 0.5 s"},
+        {R"([ { "step": "wait", "seconds": 0.1 },
+              { "step": "click", "path": "Canvas/Panel/Lever", "timeout": 0.2 } ])",
+         "Scenario step 2 (click): Canvas/Panel/Lever is not active (waited 0.2 s)"},
+        {R"([ { "step": "expectActive", "path": "Canvas/Panel" } ])",
+         "Scenario step 1 (expectActive): Canvas/Panel is not active"},
+        {R"([ { "step": "click", "text": "Play" }, { "step": "expectLog", "pattern": "Play" },
+              { "step": "expectLog", "pattern": "Play" } ])",
+         "Scenario step 3 (expectLog): no log line matches \"Play\""},
+        {R"([ { "step": "lever", "path": "Canvas/Missing", "value": 1, "seconds": 1 } ])",
+         "Scenario step 1 (lever): no object at Canvas/Missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scenario);
+        Menu menu;
+        auto runner = MustParse(c.scenario);
+        ASSERT_TRUE(runner);
+        EXPECT_EQ(menu.Run(*runner), Status::Failed);
+        EXPECT_EQ(runner->failure(), c.failure);
+        EXPECT_TRUE(testing_support::TestWorld::Logged(LogLevel::Error, c.failure));
+    }
+}
+
+// A button under another canvas's panel cannot be clicked: the scenario says what covers it.
+TEST(ScenarioRunner, ClickRefusesACoveredButton) {
+    Menu menu;
+    auto* overlay = GameObject::Create("Overlay");
+    overlay->AddComponent<RectTransform>();
+    overlay->AddComponent<Canvas>()->sortOrder = 10;
+    Menu::Make("Blocker", overlay, {400, 400}, {50, 50})->AddComponent<Image>();
+    auto runner = MustParse(R"([ { "step": "click", "path": "Canvas/Play", "timeout": 0.1 } ])");
+    EXPECT_EQ(menu.Run(*runner), Status::Failed);
+    EXPECT_EQ(runner->failure(),
+              "Scenario step 1 (click): Canvas/Play is covered by Overlay/Blocker (waited 0.1 s)");
+}
+
+// Every step is checked before anything runs; the error names the step.
+TEST(ScenarioRunner, RefusesBadFilesBeforeRunning) {
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"{", "Scenario test.json: not valid JSON"},
+        {R"({"name": "x"})", "Scenario test.json: expected a list of steps"},
+        {R"([{"step": "wait", "seconds": 1}, {"step": "clik", "path": "A"}])",
+         "Scenario test.json: step 2 (clik): unknown step"},
+        {R"([{"step": "click", "path": "Canvas//Play"}])",
+         "Scenario test.json: step 1 (click): bad path \"Canvas//Play\" (names joined by single "
+         "'/')"},
+        {R"([{"step": "click"}])",
+         "Scenario test.json: step 1 (click): give either \"path\" or \"text\""},
+        {R"([{"step": "wait"}])", "Scenario test.json: step 1 (wait): needs \"seconds\""},
+        {R"([{"step": "wait", "seconds": -1}])",
+         "Scenario test.json: step 1 (wait): \"seconds\" must not be negative"},
+        {R"([{"step": "wait", "seconds": 1, "second": 2}])",
+         "Scenario test.json: step 1 (wait): unknown key \"second\""},
+        {R"([{"step": "waitLog", "pattern": "("}])", nullptr}, // message from the regex library
+        {R"([{"step": "expectScreen", "screen": "ScreenPause"}])",
+         "Scenario test.json: step 1 (expectScreen): unknown condition \"screen\" (not registered "
+         "by the game)"},
+        {R"([{"step": "setAxis", "name": "A", "value": 2, "seconds": 1}])",
+         "Scenario test.json: step 1 (setAxis): an axis value is between -1 and 1"},
+        {R"([{"step": "screenshot", "path": "shot.jpg"}])",
+         "Scenario test.json: step 1 (screenshot): a screenshot path ends in .png"},
+        {R"([3])", "Scenario test.json: step 1: a step is an object with \"step\": \"name\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string error;
+        EXPECT_FALSE(ScenarioRunner::Parse(c.text, "test.json", &error));
+        if (c.error)
+            EXPECT_EQ(error, c.error);
+        else
+            EXPECT_EQ(error.rfind("Scenario test.json: step 1 (waitLog): bad pattern", 0), 0u)
+                << error;
+    }
+    std::string error;
+    EXPECT_FALSE(ScenarioRunner::Load("/no/such/scenario.json", &error));
+    EXPECT_EQ(error, "Scenario /no/such/scenario.json: cannot read the file");
+}
+
+// Conditions registered by the game back the screen and profile steps.
+TEST(ScenarioRunner, RegisteredConditionsBackWaitAndExpectSteps) {
+    Menu menu;
+    std::string shown = "ScreenMenu";
+    ScenarioRunner::RegisterCondition("screen",
+                                      [&](const Json& args) -> std::optional<std::string> {
+                                          std::string wanted = args.at("name").get<std::string>();
+                                          if (wanted == shown) return std::nullopt;
+                                          return wanted + " is not shown (" + shown + " is)";
+                                      });
+    auto runner = MustParse(R"([ { "step": "expectScreen", "screen": "ScreenMenu" },
+                                 { "step": "waitScreen", "screen": "ScreenPause", "timeout": 1 },
+                                 { "step": "expectScreen", "screen": "ScreenVictory" } ])");
+    ASSERT_TRUE(runner);
+    menu.test.Step();
+    EXPECT_EQ(runner->Tick(), Status::Running);
+    *shown = "ScreenPause";
+    EXPECT_EQ(menu.Run(*runner), Status::Failed);
+    EXPECT_EQ(runner->failure(),
+              "Scenario step 3 (expectScreen): ScreenVictory is not shown (ScreenPause is)");
+}
