@@ -171,9 +171,9 @@ TEST(ScenarioRunner, RefusesBadFilesBeforeRunning) {
         {R"([{"step": "wait", "seconds": 1, "second": 2}])",
          "Scenario test.json: step 1 (wait): unknown key \"second\""},
         {R"([{"step": "waitLog", "pattern": "("}])", nullptr}, // message from the regex library
-        {R"([{"step": "expectScreen", "screen": "ScreenPause"}])",
-         "Scenario test.json: step 1 (expectScreen): unknown condition \"screen\" (not registered "
-         "by the game)"},
+        {R"([{"step": "expect", "condition": "weather"}])",
+         "Scenario test.json: step 1 (expect): unknown condition \"weather\" (not registered by "
+         "the game)"},
         {R"([{"step": "setAxis", "name": "A", "value": 2, "seconds": 1}])",
          "Scenario test.json: step 1 (setAxis): an axis value is between -1 and 1"},
         {R"([{"step": "screenshot", "path": "shot.jpg"}])",
@@ -198,12 +198,13 @@ TEST(ScenarioRunner, RefusesBadFilesBeforeRunning) {
 // Conditions registered by the game back the screen and profile steps.
 TEST(ScenarioRunner, RegisteredConditionsBackWaitAndExpectSteps) {
     Menu menu;
-    std::string shown = "ScreenMenu";
+    // Shared: the registry outlives the test.
+    auto shown = std::make_shared<std::string>("ScreenMenu");
     ScenarioRunner::RegisterCondition("screen",
-                                      [&](const Json& args) -> std::optional<std::string> {
+                                      [shown](const Json& args) -> std::optional<std::string> {
                                           std::string wanted = args.at("name").get<std::string>();
-                                          if (wanted == shown) return std::nullopt;
-                                          return wanted + " is not shown (" + shown + " is)";
+                                          if (wanted == *shown) return std::nullopt;
+                                          return wanted + " is not shown (" + *shown + " is)";
                                       });
     auto runner = MustParse(R"([ { "step": "expectScreen", "screen": "ScreenMenu" },
                                  { "step": "waitScreen", "screen": "ScreenPause", "timeout": 1 },
