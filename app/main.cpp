@@ -214,7 +214,8 @@ int main(int argc, char** argv) {
     int exitCode = 0;
 
 #ifdef GROUNDWORK_HAS_SCENARIOS
-    if (scenario) {
+    // Headless runs draw nothing: their scenarios skip screenshot steps.
+    if (scenario && window) {
         scenario->SetScreenshotHandler(
             [&renderer](const std::string& file) { return renderer->SaveScreenshot(file); });
     }

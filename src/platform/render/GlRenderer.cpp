@@ -278,8 +278,8 @@ uint32_t GlRenderer::TextureId(Texture2D* texture) {
     GLuint id = texture->gpuTexture;
     if (!id) glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
-    const Image& image = texture->image();
-    // Image rows are stored top first; texture coordinates count from the bottom row.
+    const Bitmap& image = texture->bitmap();
+    // Bitmap rows are stored top first; texture coordinates count from the bottom row.
     std::vector<uint8_t> flipped(image.pixels.size());
     size_t row = static_cast<size_t>(image.width) * 4;
     for (int y = 0; y < image.height; ++y)
@@ -755,7 +755,7 @@ void GlRenderer::Render(World&) {
     glBindVertexArray(0);
 }
 
-bool GlRenderer::ReadScreen(Image& out) {
+bool GlRenderer::ReadScreen(Bitmap& out) {
     int width = window_->drawableWidth(), height = window_->drawableHeight();
     if (width <= 0 || height <= 0) return false;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -775,7 +775,7 @@ bool GlRenderer::ReadScreen(Image& out) {
     return true;
 }
 
-bool GlRenderer::ReadRenderTexture(const RenderTexture& texture, Image& out) {
+bool GlRenderer::ReadRenderTexture(const RenderTexture& texture, Bitmap& out) {
     if (!texture.gpuFramebuffer) return false;
     int width = texture.gpuWidth, height = texture.gpuHeight;
     glBindFramebuffer(GL_FRAMEBUFFER, texture.gpuFramebuffer);

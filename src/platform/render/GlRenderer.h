@@ -22,8 +22,8 @@ public:
 
     bool isHeadless() const override { return false; }
     void Render(World& world) override;
-    bool ReadScreen(Image& out) override;
-    bool ReadRenderTexture(const RenderTexture& texture, Image& out) override;
+    bool ReadScreen(Bitmap& out) override;
+    bool ReadRenderTexture(const RenderTexture& texture, Bitmap& out) override;
 
     /// The GPU texture of a texture, uploaded (again) when it changed; white for null.
     uint32_t TextureId(Texture2D* texture);

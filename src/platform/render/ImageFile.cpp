@@ -10,7 +10,7 @@
 
 namespace platform {
 
-bool ImageFile::Decode(const std::vector<uint8_t>& bytes, Image& out, std::string* error) {
+bool ImageFile::Decode(const std::vector<uint8_t>& bytes, Bitmap& out, std::string* error) {
     int width = 0, height = 0, channels = 0;
     stbi_uc* data = bytes.empty()
                         ? nullptr
@@ -27,7 +27,7 @@ bool ImageFile::Decode(const std::vector<uint8_t>& bytes, Image& out, std::strin
     return true;
 }
 
-bool ImageFile::Load(const std::string& file, Image& out, std::string* error) {
+bool ImageFile::Load(const std::string& file, Bitmap& out, std::string* error) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         if (error) *error = "cannot open " + file;
@@ -43,7 +43,7 @@ bool ImageFile::Load(const std::string& file, Image& out, std::string* error) {
     return true;
 }
 
-std::vector<uint8_t> ImageFile::EncodePng(const Image& image) {
+std::vector<uint8_t> ImageFile::EncodePng(const Bitmap& image) {
     std::vector<uint8_t> bytes;
     if (image.empty() || image.pixels.size() < static_cast<size_t>(image.width) * image.height * 4)
         return bytes;
@@ -57,7 +57,7 @@ std::vector<uint8_t> ImageFile::EncodePng(const Image& image) {
     return bytes;
 }
 
-bool ImageFile::SavePng(const std::string& file, const Image& image, std::string* error) {
+bool ImageFile::SavePng(const std::string& file, const Bitmap& image, std::string* error) {
     std::vector<uint8_t> bytes = EncodePng(image);
     if (bytes.empty()) {
         if (error) *error = "nothing to write (empty picture)";

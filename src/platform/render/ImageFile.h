@@ -7,7 +7,7 @@
 namespace platform {
 
 /// An 8-bit RGBA picture in memory, top row first.
-struct Image {
+struct Bitmap {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> pixels; ///< width * height * 4 bytes
@@ -18,13 +18,14 @@ struct Image {
 class ImageFile {
 public:
     /// Decodes a picture file; false with error set when it cannot be read.
-    static bool Load(const std::string& file, Image& out, std::string* error = nullptr);
+    static bool Load(const std::string& file, Bitmap& out, std::string* error = nullptr);
     /// Decodes a picture held in memory.
-    static bool Decode(const std::vector<uint8_t>& bytes, Image& out, std::string* error = nullptr);
+    static bool Decode(const std::vector<uint8_t>& bytes, Bitmap& out,
+                       std::string* error = nullptr);
     /// PNG bytes of the picture (empty when the picture is empty).
-    static std::vector<uint8_t> EncodePng(const Image& image);
+    static std::vector<uint8_t> EncodePng(const Bitmap& image);
     /// Writes the picture as a PNG file, atomically; false with error on failure.
-    static bool SavePng(const std::string& file, const Image& image, std::string* error = nullptr);
+    static bool SavePng(const std::string& file, const Bitmap& image, std::string* error = nullptr);
 };
 
 } // namespace platform

@@ -20,9 +20,9 @@ RenderTexture::~RenderTexture() {
 bool RenderTexture::ReadPixels(Texture2D& into) const {
     Renderer* renderer = Renderer::Current();
     if (!renderer || !drawn) return false;
-    Image image;
+    Bitmap image;
     if (!renderer->ReadRenderTexture(*this, image)) return false;
-    into.SetImage(std::move(image));
+    into.SetBitmap(std::move(image));
     return true;
 }
 

@@ -16,7 +16,7 @@ Renderer* Renderer::Current() { return currentRenderer; }
 void Renderer::SetCurrent(Renderer* renderer) { currentRenderer = renderer; }
 
 bool Renderer::SaveScreenshot(const std::string& file) {
-    Image image;
+    Bitmap image;
     if (!ReadScreen(image)) {
         Log::Error("Screenshot not written to " + file +
                    (isHeadless() ? ": nothing is drawn in a headless run (run with a window)"

@@ -29,9 +29,9 @@ public:
     /// Draws one frame of the world into the window's back buffer and the cameras' targets.
     virtual void Render(World& world) = 0;
     /// The last frame drawn to the screen, top row first; false when there is none.
-    virtual bool ReadScreen(Image& out) = 0;
+    virtual bool ReadScreen(Bitmap& out) = 0;
     /// The last picture drawn into a render texture; false when there is none.
-    virtual bool ReadRenderTexture(const RenderTexture& texture, Image& out) = 0;
+    virtual bool ReadRenderTexture(const RenderTexture& texture, Bitmap& out) = 0;
 
     const RenderStats& stats() const { return stats_; }
     void SetFrameMilliseconds(float milliseconds) { stats_.frameMilliseconds = milliseconds; }
@@ -52,8 +52,8 @@ class NullRenderer final : public Renderer {
 public:
     bool isHeadless() const override { return true; }
     void Render(World&) override {}
-    bool ReadScreen(Image&) override { return false; }
-    bool ReadRenderTexture(const RenderTexture&, Image&) override { return false; }
+    bool ReadScreen(Bitmap&) override { return false; }
+    bool ReadRenderTexture(const RenderTexture&, Bitmap&) override { return false; }
 };
 
 } // namespace platform

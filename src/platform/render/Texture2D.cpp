@@ -71,15 +71,15 @@ void Texture2D::SetPixel(int x, int y, const Color& color) {
     p[3] = ToByte(color.a);
 }
 
-void Texture2D::SetImage(Image image) {
+void Texture2D::SetBitmap(Bitmap image) {
     image_ = std::move(image);
     Apply();
 }
 
 bool Texture2D::LoadImage(const std::vector<uint8_t>& bytes) {
-    Image decoded;
+    Bitmap decoded;
     if (!ImageFile::Decode(bytes, decoded)) return false;
-    SetImage(std::move(decoded));
+    SetBitmap(std::move(decoded));
     return true;
 }
 
@@ -107,7 +107,7 @@ Texture2D* Texture2D::Load(std::string_view contentPath) {
         return found->second ? found->second.get() : magenta();
     std::string error;
     std::string file = Resources::FullPath(contentPath, &error);
-    Image image;
+    Bitmap image;
     if (file.empty() || !ImageFile::Load(file, image, &error)) {
         Log::Error("Texture not loaded: " + std::string(contentPath) + " (" + error +
                    "); drawing it magenta");
@@ -117,7 +117,7 @@ Texture2D* Texture2D::Load(std::string_view contentPath) {
     }
     auto texture = std::make_unique<Texture2D>();
     texture->path = std::string(contentPath);
-    texture->SetImage(std::move(image));
+    texture->SetBitmap(std::move(image));
     Texture2D* result = texture.get();
     cache.emplace(std::string(contentPath), std::move(texture));
     return result;

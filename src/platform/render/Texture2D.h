@@ -31,8 +31,8 @@ public:
     Color GetPixel(int x, int y) const;
     void SetPixel(int x, int y, const Color& color);
     /// Replaces the whole picture (top row first, as image files store it).
-    void SetImage(Image image);
-    const Image& image() const { return image_; }
+    void SetBitmap(Bitmap image);
+    const Bitmap& bitmap() const { return image_; }
     /// Sends the pixel changes to the GPU on the next draw.
     void Apply() { ++version_; }
     /// Replaces the picture with decoded PNG or JPEG bytes; false when they cannot be read.
@@ -55,7 +55,7 @@ public:
     static void (*releaseGpuTexture)(uint32_t gpuTexture);
 
 private:
-    Image image_;
+    Bitmap image_;
     uint32_t version_ = 1;
 };
 
