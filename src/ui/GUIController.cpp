@@ -9,6 +9,7 @@ namespace Construction {
 
 GW_REFLECT(GUIController) {
     t.Field("screens", &GUIController::screens);
+    t.Method("ShowScreenByName", &GUIController::ShowScreenByName);
     t.Method("HideAllScreens", &GUIController::HideAllScreens);
     t.Method("RestoreScreen", &GUIController::RestoreScreen);
     t.Method("PauseGame", &GUIController::PauseGame);
@@ -35,6 +36,17 @@ void GUIController::showScreen(Screen* screen) {
     bool known = std::any_of(screens.begin(), screens.end(),
                              [screen](const auto& entry) { return entry.get() == screen; });
     if (known) ShowNow(screen);
+}
+
+void GUIController::ShowScreenByName(const std::string& objectName) {
+    for (const auto& entry : screens) {
+        Screen* screen = entry.get();
+        if (screen && screen->gameObject()->name == objectName) {
+            ShowNow(screen);
+            return;
+        }
+    }
+    platform::Log::Error("Not found screen " + objectName + " to show");
 }
 
 void GUIController::ShowNow(Screen* screen) {

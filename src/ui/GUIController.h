@@ -33,6 +33,9 @@ public:
     void RemoveScreen(Screen* screen);
     /// Shows that screen if it is one of this manager's; otherwise does nothing.
     void showScreen(Screen* screen);
+    /// Shows the first screen whose object is called objectName: the form of showScreen
+    /// that scene data (a button's bound call) can name. Logs an error when there is none.
+    void ShowScreenByName(const std::string& objectName);
     /// Shows the first screen that is a T; logs an error and changes nothing when none is.
     template <class T> void showScreen();
     template <class T> Screen* FindScreen() const { return FindScreenWithCast<T>(); }

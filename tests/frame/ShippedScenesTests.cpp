@@ -1,0 +1,90 @@
+// The menu and game scenes as shipped: they load, start the game frame and the menu's start
+// screen leads on.
+#include "frame/GameManager.h"
+#include "frame/StoryEvents.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Resources.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "profile/DataFolder.h"
+#include "profile/PlayerProfile.h"
+#include "support/TestWorld.h"
+#include "ui/GUIController.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace Construction;
+using platform::GameObject;
+using testing_support::DataFolder;
+using testing_support::TestWorld;
+
+namespace {
+
+void UseShippedContent() {
+    auto content =
+        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content";
+    platform::Resources::SetContentRoot(content.string());
+    platform::Resources::ClearCache();
+}
+
+} // namespace
+
+TEST(ShippedScenes, MenuShowsTheTitleAndTheStartButtonLeadsOn) {
+    DataFolder data;
+    platform::Application::SetSystemLanguage("English");
+    TestWorld test;
+    UseShippedContent();
+    int shown = 0;
+    int id = StoryEvents::raised().Add([&](const std::string&) { ++shown; });
+    ASSERT_TRUE(test.world().LoadSceneNow("menu"));
+    test.Step(3);
+    StoryEvents::raised().Remove(id);
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(GameManager::IsAwake());
+    EXPECT_TRUE(PlayerProfile::IsAwake());
+    EXPECT_TRUE(TestWorld::Errors().empty());
+
+    GameObject* title = GameObject::Find("StartScreen/Title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->GetComponent<platform::Text>()->text, "Groundwork");
+    GameObject* notice = GameObject::Find("StartScreen/Notice");
+    EXPECT_TRUE(notice == nullptr || !notice->activeSelf()); // nothing to tell
+
+    GameObject* start = GameObject::Find("StartScreen/StartButton");
+    ASSERT_NE(start, nullptr);
+    start->GetComponent<platform::Button>()->onClick.Invoke();
+    GUIController* gui = GUIController::Instance();
+    ASSERT_NE(gui->activeScreen.get(), nullptr);
+    EXPECT_EQ(gui->activeScreen->gameObject()->name, "ContractsScreen");
+    EXPECT_TRUE(gui->activeScreen->gameObject()->activeSelf());
+    EXPECT_FALSE(gui->screens[0]->gameObject()->activeSelf());
+    EXPECT_TRUE(TestWorld::Errors().empty());
+}
+
+TEST(ShippedScenes, MenuTellsOfAProfileThatWasKeptAside) {
+    DataFolder data;
+    DataFolder::Write(data.File("playerProfile.json"), "{ \"money\": ");
+    platform::Application::SetSystemLanguage("English");
+    TestWorld test;
+    UseShippedContent();
+    ASSERT_TRUE(test.world().LoadSceneNow("menu"));
+    test.Step(5);
+    GameObject* notice = GameObject::Find("StartScreen/Notice");
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->activeSelf());
+    EXPECT_NE(notice->GetComponent<platform::Text>()->text.find("kept aside"), std::string::npos);
+}
+
+TEST(ShippedScenes, GameSceneLoadsWithItsManagers) {
+    DataFolder data;
+    TestWorld test;
+    UseShippedContent();
+    ASSERT_TRUE(test.world().LoadSceneNow(GameManager::GAME_SCENE_NAME));
+    test.Step(3);
+    EXPECT_TRUE(GameManager::IsAwake());
+    EXPECT_NE(GameObject::Find("GUIController"), nullptr);
+    EXPECT_NE(GameObject::Find("Ground"), nullptr);
+    EXPECT_TRUE(TestWorld::Errors().empty());
+}
