@@ -57,6 +57,7 @@ struct Options {
     bool windowed = false;
     bool fullscreen = false;
     bool fixedDtGiven = false;
+    bool debugOverlay = false;
 };
 
 /// Exit codes: 0 a normal run (or a scenario that passed), 1 a scenario that failed, 2 bad
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
                    "Write a PNG of the last frame to this file (needs a window)");
     app.add_option("--scenario", options.scenario, "Play a scenario file, then quit");
     app.add_flag("--debug-build", options.debugBuild, "Turn on the debug-build switches");
+    app.add_flag("--debug-overlay", options.debugOverlay, "Start with the debug overlay (F3) open");
     auto* windowed = app.add_flag("--windowed", options.windowed, "Start in a window");
     app.add_flag("--fullscreen", options.fullscreen, "Start full screen")->excludes(windowed);
     try {
@@ -191,6 +193,7 @@ int main(int argc, char** argv) {
     bool screenshotWanted = false;
     if (window) {
         overlay = std::make_unique<platform::DebugOverlay>();
+        overlay->SetVisible(options.debugOverlay);
         window->debugOverlayToggled.Add([&overlay] { overlay->Toggle(); });
         window->screenshotRequested.Add([&screenshotWanted] { screenshotWanted = true; });
         window->resized.Add([&ui](int width, int height) { ui.SetScreenSize(width, height); });
@@ -253,9 +256,10 @@ int main(int argc, char** argv) {
         lastFrame = frameStart;
 
         world.RunFrame(deltaTime);
+        renderer->Render(world);
+        // Game and drawing of this frame; the overlay shows it in the next one.
         renderer->SetFrameMilliseconds(
             std::chrono::duration<float, std::milli>(Clock::now() - frameStart).count());
-        renderer->Render(world);
 
         if (screenshotWanted) {
             screenshotWanted = false;

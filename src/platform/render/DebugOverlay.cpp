@@ -68,6 +68,8 @@ void DebugOverlay::Draw() {
         ImGui::End();
         return;
     }
+    // The UI's atlas is rasterised large for crisp canvas text; the overlay wants small print.
+    ImGui::SetWindowFontScale(0.55f);
     if (Renderer* renderer = Renderer::Current()) {
         const RenderStats& stats = renderer->stats();
         float ms = stats.frameMilliseconds;
