@@ -1,0 +1,78 @@
+// The language files as shipped hold the same keys, parse cleanly, and cover every key the
+// scenes and configuration assets name.
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "profile/CarsConfig.h"
+#include "profile/ContractsConfig.h"
+#include "profile/PlayerProfile.h"
+#include "services/LocalizationService.h"
+#include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+using namespace ZQ::Localization;
+using testing_support::TestWorld;
+
+namespace {
+
+std::set<std::string> KeysOf(const LocalizationService::Table& table) {
+    return {table.keys.begin(), table.keys.end()};
+}
+
+// Every "_key" of a label anywhere in a scene file.
+void CollectLabelKeys(const platform::Json& node, std::set<std::string>& keys) {
+    if (node.is_object()) {
+        if (auto type = node.find("type");
+            type != node.end() && *type == "UILocalization" && node.contains("_key"))
+            keys.insert(node["_key"].get<std::string>());
+        for (const auto& [name, value] : node.items())
+            CollectLabelKeys(value, keys);
+    } else if (node.is_array()) {
+        for (const auto& value : node)
+            CollectLabelKeys(value, keys);
+    }
+}
+
+} // namespace
+
+TEST(ShippedLanguages, BothLanguagesHoldEveryKeyTheGameUses) {
+    TestWorld test;
+    auto content =
+        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content";
+    platform::Resources::SetContentRoot(content.string());
+
+    auto english = platform::Resources::LoadText("Localization/English.txt");
+    auto chinese = platform::Resources::LoadText("Localization/Chinese.txt");
+    ASSERT_TRUE(english && chinese);
+    auto englishTable = LocalizationService::ParseLocalizeFile(*english);
+    auto chineseTable = LocalizationService::ParseLocalizeFile(*chinese);
+    EXPECT_TRUE(TestWorld::Errors().empty()) << TestWorld::Errors()[0];
+    EXPECT_EQ(KeysOf(englishTable), KeysOf(chineseTable));
+    for (const auto& [key, text] : englishTable.texts)
+        EXPECT_EQ(text.find('\r'), std::string::npos) << key << ": files use line feeds";
+
+    std::set<std::string> used = {"missionNameText", "push.1", "nosstory.1",
+                                  Construction::PlayerProfile::NOTICE_KEPT_ASIDE,
+                                  Construction::PlayerProfile::NOTICE_RESTORED};
+    for (const char* scene : {"scenes/menu.json", "scenes/Construction_Map.json"}) {
+        const platform::Json* json = platform::Resources::LoadJson(scene);
+        ASSERT_NE(json, nullptr) << scene;
+        CollectLabelKeys(*json, used);
+    }
+    auto* cars = platform::Resources::Load<Construction::CarsConfig>("config/cars.json");
+    auto* contracts =
+        platform::Resources::Load<Construction::ContractsConfig>("config/contracts.json");
+    ASSERT_TRUE(cars && contracts);
+    for (const auto& car : cars->cars)
+        used.insert(car.name);
+    for (const auto& contract : contracts->contracts)
+        used.insert(contract.contractName);
+
+    for (const std::string& key : used) {
+        EXPECT_TRUE(englishTable.texts.count(key)) << key;
+        EXPECT_TRUE(chineseTable.texts.count(key)) << key;
+    }
+}
