@@ -1187,16 +1187,23 @@ void PhysicsWorld::Impl::UpdateWheels(BodyState& state, float dt) {
             float sideSpeed = Vector3::Dot(velocity, side);
             float groundSpeed = std::max(std::fabs(forwardSpeed), 1.0f);
 
-            // The share of the body's mass this wheel stops within one step.
-            float share = bodyMass / static_cast<float>(std::max(wheelCount, 1));
+            // The mass this wheel can stop within one step along a direction: the body's
+            // effective mass at the contact, shared with the other wheels that push at the
+            // same time (a little less, so that the wheels never overshoot together).
+            auto share = [&](const Vector3& direction) {
+                if (bodyMass <= 0) return 0.0f;
+                float denominator = body.computeImpulseDenominator(ToBt(point), ToBt(direction));
+                float effective = denominator > 0 ? 1.0f / denominator : bodyMass;
+                return 0.8f * effective / static_cast<float>(std::max(wheelCount, 1));
+            };
             float sideSlip = sideSpeed / groundSpeed;
             float sideLimit = wheel->sidewaysFriction.Evaluate(sideSlip) * suspension;
-            float sideForce = std::clamp(-sideSpeed * share / dt, -sideLimit, sideLimit);
+            float sideForce = std::clamp(-sideSpeed * share(side) / dt, -sideLimit, sideLimit);
 
             float drive = wheel->motorTorque / radius;
             float brake = std::max(0.0f, wheel->brakeTorque) / radius;
             // Braking never pushes the wheel backwards: at most the force that stops it.
-            float stopForce = std::fabs(forwardSpeed) * share / dt;
+            float stopForce = std::fabs(forwardSpeed) * share(forward) / dt;
             float braking = -std::copysign(std::min(brake, stopForce), forwardSpeed);
             if (std::fabs(forwardSpeed) < 1e-3f) braking = -std::clamp(drive, -brake, brake);
             float longitudinal = drive + braking;
