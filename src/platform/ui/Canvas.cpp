@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflect.h"
+#include "platform/ui/UiCast.h"
 #include "platform/ui/UiContext.h"
 
 #include <algorithm>
@@ -27,7 +28,7 @@ float Canvas::ScaleFor(int screenWidth, int screenHeight) const {
 
 bool Canvas::isRootCanvas() const {
     for (Transform* up = transform()->parent(); up; up = up->parent())
-        if (up->gameObject()->GetComponent<Canvas>()) return false;
+        if (ui_detail::Find<Canvas>(*up->gameObject())) return false;
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflect.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiCast.h"
 
 #include <algorithm>
 #include <cmath>
@@ -42,18 +43,18 @@ void LayoutGroup::CollectChildren(std::vector<RectTransform*>& out) const {
     for (Transform* child : transform()->children()) {
         GameObject* object = child->gameObject();
         if (!object->activeSelf()) continue;
-        if (auto* rect = object->GetComponent<RectTransform>()) out.push_back(rect);
+        if (auto* rect = ui_detail::Find<RectTransform>(*object)) out.push_back(rect);
     }
 }
 
 Vector2 PreferredSizeOf(RectTransform& rect) {
     GameObject* object = rect.gameObject();
-    if (auto* group = object->GetComponent<LayoutGroup>(); group && group->enabled()) {
+    if (auto* group = ui_detail::Find<LayoutGroup>(*object); group && group->enabled()) {
         std::vector<RectTransform*> children;
         group->CollectChildren(children);
         return group->PreferredSize(children);
     }
-    if (auto* text = object->GetComponent<Text>(); text && text->enabled())
+    if (auto* text = ui_detail::Find<Text>(*object); text && text->enabled())
         return text->preferredSize();
     Rect laidOut = rect.canvasRect();
     // Before its first layout a rectangle's size is what its size delta says.

@@ -14,6 +14,7 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/UiCast.h"
 #include "platform/ui/ValueControl.h"
 
 #include <imgui.h>
@@ -25,6 +26,9 @@
 #include <filesystem>
 
 namespace platform {
+
+using ui_detail::As;
+using ui_detail::Find;
 
 namespace {
 
@@ -286,10 +290,10 @@ void UiContext::Visit(GameObject& object, const Rect& parentRect, const Rect& pa
     Rect own = parentRect;
     Rect clip = parentClip;
     bool clipped = parentClipped;
-    auto* rect = object.GetComponent<RectTransform>();
+    auto* rect = Find<RectTransform>(object);
     if (rect) {
         rect->Place(parentRect, s.canvas, s.scale);
-        if (auto* fitter = object.GetComponent<ContentSizeFitter>(); fitter && fitter->enabled()) {
+        if (auto* fitter = Find<ContentSizeFitter>(object); fitter && fitter->enabled()) {
             // Placed once first: a flexible grid needs its width to count its rows.
             Vector2 preferred = PreferredSizeOf(*rect);
             if (fitter->horizontalFit == ContentSizeFitter::FitMode::PreferredSize)
@@ -315,23 +319,23 @@ void UiContext::Visit(GameObject& object, const Rect& parentRect, const Rect& pa
     Graphic* graphic = nullptr;
     for (const auto& component : object.components()) {
         Component* c = component.get();
-        if (auto* g = dynamic_cast<Graphic*>(c)) {
+        if (auto* g = As<Graphic>(c)) {
             if (!graphic && g->isActiveAndEnabled()) graphic = g;
-        } else if (auto* control = dynamic_cast<ValueControl*>(c)) {
+        } else if (auto* control = As<ValueControl>(c)) {
             if (!control->isActiveAndEnabled()) continue;
             control->UpdateVisuals();
             s.selectables.emplace_back(control);
             if (control->leverIndex >= 0 || control->switchIndex >= 0)
                 s.boundControls.emplace_back(control);
-        } else if (auto* toggle = dynamic_cast<Toggle*>(c)) {
+        } else if (auto* toggle = As<Toggle>(c)) {
             if (!toggle->isActiveAndEnabled()) continue;
             toggle->UpdateGraphic();
             s.selectables.emplace_back(toggle);
-        } else if (auto* selectable = dynamic_cast<Selectable*>(c)) {
+        } else if (auto* selectable = As<Selectable>(c)) {
             if (selectable->isActiveAndEnabled()) s.selectables.emplace_back(selectable);
-        } else if (auto* joystick = dynamic_cast<OnScreenJoystick*>(c)) {
+        } else if (auto* joystick = As<OnScreenJoystick>(c)) {
             if (joystick->isActiveAndEnabled()) s.joysticks.emplace_back(joystick);
-        } else if (auto* view = dynamic_cast<ScrollRect*>(c)) {
+        } else if (auto* view = As<ScrollRect>(c)) {
             if (view->isActiveAndEnabled()) scroll = view;
         }
     }
@@ -343,7 +347,7 @@ void UiContext::Visit(GameObject& object, const Rect& parentRect, const Rect& pa
             clipped = true;
         }
     }
-    if (auto* group = object.GetComponent<LayoutGroup>(); group && group->enabled() && rect) {
+    if (auto* group = Find<LayoutGroup>(object); group && group->enabled() && rect) {
         group->CollectChildren(s.children);
         group->Arrange(own, s.children);
     }
@@ -369,11 +373,10 @@ UIBehaviour* UiContext::HandlerFor(const Element* element) const {
     if (!element) return nullptr;
     for (Transform* t = element->graphic->transform(); t; t = t->parent()) {
         for (const auto& component : t->gameObject()->components())
-            if (auto* handler = dynamic_cast<UIBehaviour*>(component.get());
+            if (auto* handler = As<UIBehaviour>(component.get());
                 handler && handler->isActiveAndEnabled() && handler->TakesPointer())
                 return handler;
-        if (t->gameObject()->GetComponent<Canvas>() && element->rect->canvas() &&
-            t->gameObject() == element->rect->canvas()->gameObject())
+        if (element->rect->canvas() && t->gameObject() == element->rect->canvas()->gameObject())
             break;
     }
     return nullptr;
@@ -477,7 +480,7 @@ void UiContext::DispatchPointers() {
     if (!Input::GetMouseButton(0)) {
         const Element* hit = HitElement(Input::mousePosition());
         Input::SetPointerOverUi(0, hit != nullptr);
-        hovered = dynamic_cast<Selectable*>(HandlerFor(hit));
+        hovered = As<Selectable>(HandlerFor(hit));
     }
     if (s.highlighted.get() != hovered) {
         if (Selectable* previous = s.highlighted.get()) previous->SetHighlighted(false);
@@ -514,7 +517,7 @@ void UiContext::DrawElements() {
         if (element.clipped)
             list->PushClipRect(topLeft(element.clip), bottomRight(element.clip), true);
         ImU32 color = ToImColor(element.graphic->drawColor());
-        if (auto* text = dynamic_cast<Text*>(element.graphic)) {
+        if (auto* text = As<Text>(element.graphic)) {
             if (font && !text->text.empty()) {
                 float scale = element.rect->canvas() ? element.rect->canvas()->scaleFactor() : 1.0f;
                 float size = static_cast<float>(text->fontSize) * scale;
@@ -558,7 +561,7 @@ void UiContext::DrawElements() {
                     y += lineHeight;
                 }
             }
-        } else if (auto* raw = dynamic_cast<RawImage*>(element.graphic)) {
+        } else if (auto* raw = As<RawImage>(element.graphic)) {
             uint64_t texture = raw->textureId();
             int w = 0, h = 0;
             if (!texture) texture = ResolveTexture(raw->texture, &w, &h);
@@ -568,7 +571,7 @@ void UiContext::DrawElements() {
                                ImVec2(uv.x, 1 - uv.yMax()), ImVec2(uv.xMax(), 1 - uv.y), color);
             else
                 list->AddRectFilled(topLeft(r), bottomRight(r), color);
-        } else if (auto* image = dynamic_cast<Image*>(element.graphic)) {
+        } else if (auto* image = As<Image>(element.graphic)) {
             Rect shown = r;
             float fill = 1;
             if (image->type == Image::Type::Filled) {
