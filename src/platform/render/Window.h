@@ -15,6 +15,7 @@ struct WindowOptions {
     int width = 0;           ///< 0: the largest 16:9 size up to 1920x1080 that fits the display
     int height = 0;
     bool vsync = true;
+    bool hidden = false; ///< never shown (tests that draw into render textures)
 };
 
 /// The game's window with its OpenGL 3.3 core context. It polls the system's events once a

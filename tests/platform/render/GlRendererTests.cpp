@@ -1,0 +1,122 @@
+// Drawing through OpenGL: these tests need a display (the render label runs them under
+// Xvfb) and skip themselves without one.
+#include "platform/mesh/MeshFilter.h"
+#include "platform/mesh/PrimitiveMesh.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/Texture2D.h"
+#include "platform/render/Window.h"
+#include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+using testing_support::TestWorld;
+
+namespace {
+
+class GlRendererTest : public testing::Test {
+protected:
+    void SetUp() override {
+        WindowOptions options;
+        options.width = 320;
+        options.height = 180;
+        options.hidden = true;
+        std::string error;
+        window = Window::Open(options, &error);
+        if (!window) GTEST_SKIP() << "no display: " << error;
+        renderer = GlRenderer::Create(*window, &error);
+        ASSERT_TRUE(renderer) << error;
+        Renderer::SetCurrent(renderer.get());
+    }
+    void TearDown() override {
+        renderer.reset();
+        window.reset();
+    }
+
+    Camera* MakeCamera(RenderTexture& target) {
+        auto* camera = test.Make<Camera>("Camera");
+        camera->targetTexture = &target;
+        camera->clearFlags = CameraClearFlags::SolidColor;
+        camera->backgroundColor = Color(0, 0, 0.5f, 1);
+        return camera;
+    }
+
+    MeshRenderer* MakeCube(const Vector3& position, const Color& color, float size = 1) {
+        auto* object = GameObject::Create("Cube");
+        object->transform()->SetPosition(position);
+        object->transform()->SetLocalScale(Vector3(size, size, size));
+        object->AddComponent<MeshFilter>()->SetSharedMesh(PrimitiveMesh::Get("cube"));
+        auto* renderer = object->AddComponent<MeshRenderer>();
+        renderer->material.color = color;
+        renderer->material.lit = false;
+        return renderer;
+    }
+
+    Color PixelAt(const RenderTexture& target, const Vector3& screen) {
+        Texture2D picture;
+        EXPECT_TRUE(target.ReadPixels(picture));
+        return picture.GetPixel(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    }
+
+    TestWorld test;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<GlRenderer> renderer;
+};
+
+bool Near(const Color& a, const Color& b) {
+    return std::abs(a.r - b.r) < 0.02f && std::abs(a.g - b.g) < 0.02f &&
+           std::abs(a.b - b.b) < 0.02f;
+}
+
+} // namespace
+
+TEST_F(GlRendererTest, ObjectsAppearWhereWorldToScreenPointPutsThem) {
+    RenderTexture target(128, 96);
+    Camera* camera = MakeCamera(target);
+    camera->transform()->SetPosition({0, 0, -10});
+    // Off-centre, so that a mirrored axis would put it on the wrong side.
+    Vector3 right(3, 1.5f, 0), left(-3, -1, 0);
+    MakeCube(right, Color::green(), 0.8f);
+    MakeCube(left, Color::red(), 0.8f);
+    test.Step();
+    renderer->Render(test.world());
+
+    EXPECT_TRUE(Near(PixelAt(target, camera->WorldToScreenPoint(right)), Color::green()));
+    EXPECT_TRUE(Near(PixelAt(target, camera->WorldToScreenPoint(left)), Color::red()));
+    EXPECT_TRUE(Near(PixelAt(target, {2, 2, 0}), camera->backgroundColor)) << "corner is clear";
+
+    camera->orthographic = true;
+    camera->orthographicSize = 4;
+    renderer->Render(test.world());
+    EXPECT_TRUE(Near(PixelAt(target, camera->WorldToScreenPoint(right)), Color::green()));
+    EXPECT_TRUE(Near(PixelAt(target, camera->WorldToScreenPoint(left)), Color::red()));
+}
+
+TEST_F(GlRendererTest, RenderersWithTheSameMeshAndMaterialShareOneDrawCall) {
+    RenderTexture target(64, 64);
+    Camera* camera = MakeCamera(target);
+    camera->transform()->SetPosition({0, 5, -30});
+    for (int i = 0; i < 40; ++i)
+        MakeCube({static_cast<float>(i % 8) * 2 - 8, 0, static_cast<float>(i / 8) * 2},
+                 i % 2 ? Color::green() : Color::red());
+    test.Step();
+    renderer->Render(test.world());
+    EXPECT_EQ(renderer->stats().batches, 2) << "two materials, one mesh";
+    EXPECT_EQ(renderer->stats().renderers, 40);
+    EXPECT_LE(renderer->stats().drawCalls, 3) << "one per batch, plus at most the UI";
+}
+
+TEST_F(GlRendererTest, TextureReadBackNeedsADrawnTarget) {
+    RenderTexture target(32, 32);
+    Texture2D picture;
+    EXPECT_FALSE(target.ReadPixels(picture)) << "nothing drawn yet";
+    MakeCamera(target);
+    test.Step();
+    renderer->Render(test.world());
+    ASSERT_TRUE(target.ReadPixels(picture));
+    EXPECT_EQ(picture.width(), 32);
+    EXPECT_TRUE(Near(picture.GetPixel(16, 16), Color(0, 0, 0.5f, 1)));
+}
