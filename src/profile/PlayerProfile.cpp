@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 
 namespace Construction {
 
@@ -38,7 +39,14 @@ void PlayerProfile::SetMoney(int newMoney, bool autoSave) {
     if (autoSave) Save();
 }
 
-void PlayerProfile::ChangeMoney(int amount, bool autoSave) { SetMoney(money + amount, autoSave); }
+void PlayerProfile::ChangeMoney(int amount, bool autoSave) {
+    // Money is stored as a 32-bit number; a sum beyond its range stops at the limit instead
+    // of wrapping round to the opposite sign.
+    long long sum = static_cast<long long>(money) + amount;
+    sum = std::clamp<long long>(sum, std::numeric_limits<int>::min(),
+                                std::numeric_limits<int>::max());
+    SetMoney(static_cast<int>(sum), autoSave);
+}
 
 void PlayerProfile::SetHistoryStep(int stepId, bool autoSave) {
     Log::Info("Set history step " + std::to_string(stepId));

@@ -175,6 +175,14 @@ TEST(PlayerProfile, MoneyCallbackRunsBeforeTheSave) {
     EXPECT_EQ(seen, (std::vector<std::string>{"1200000->-100000 file 1200000",
                                               "-100000->7 file -100000"}));
     EXPECT_EQ(FileData(data).money, 8);
+
+    // Sums beyond the stored 32-bit range stop at its ends rather than change sign.
+    profile->SetMoney(2147483000, false);
+    profile->ChangeMoney(1000, false);
+    EXPECT_EQ(profile->Money(), 2147483647);
+    profile->SetMoney(-2147483000, false);
+    profile->ChangeMoney(-1000, false);
+    EXPECT_EQ(profile->Money(), -2147483647 - 1);
 }
 
 TEST(PlayerProfile, StoryPositionIsLoggedAndSaved) {
