@@ -334,8 +334,8 @@ std::unique_ptr<ScenarioRunner> ScenarioRunner::Parse(const std::string& text,
 
 void ScenarioRunner::Fail(const Step& step, const std::string& why) {
     status_ = Status::Failed;
+    // The caller reports it (the executable logs it and exits 1).
     failure_ = "Scenario step " + std::to_string(step.number) + " (" + step.name + "): " + why;
-    Log::Error(failure_);
 }
 
 std::optional<size_t> ScenarioRunner::FindLog(const std::regex& pattern) const {
@@ -354,10 +354,7 @@ ScenarioRunner::Status ScenarioRunner::Tick() {
         ++current_;
         deltaTime = 0; // the next step starts now, within this frame
     }
-    if (status_ == Status::Running && current_ >= steps_.size()) {
-        status_ = Status::Passed;
-        Log::Info("Scenario passed: " + std::to_string(steps_.size()) + " steps");
-    }
+    if (status_ == Status::Running && current_ >= steps_.size()) status_ = Status::Passed;
     return status_;
 }
 

@@ -133,7 +133,6 @@ TEST(ScenarioRunner, FailsAtTheRightStepWithTheReason) {
         ASSERT_TRUE(runner);
         EXPECT_EQ(menu.Run(*runner), Status::Failed);
         EXPECT_EQ(runner->failure(), c.failure);
-        EXPECT_TRUE(testing_support::TestWorld::Logged(LogLevel::Error, c.failure));
     }
 }
 
