@@ -14,6 +14,7 @@ GW_REFLECT(OnScreenJoystick) {
     t.Field("movementRange", &OnScreenJoystick::movementRange);
     t.Field("knob", &OnScreenJoystick::knob);
     t.Field("inputSlot", &OnScreenJoystick::inputSlot);
+    t.Field("mode", &OnScreenJoystick::mode);
 }
 
 void OnScreenJoystick::SetAxes(const Vector2& value) {
@@ -47,11 +48,19 @@ void OnScreenJoystick::OnPointerDown(const PointerEventData& data) {
     boundInputActive_ = false;
     auto* own = GetComponent<RectTransform>();
     centre_ = own ? own->screenRect().center() : data.position;
-    MoveTo(data);
+    // A touch pad starts at rest wherever it is touched.
+    if (mode == Mode::Stick) MoveTo(data);
 }
 
 void OnScreenJoystick::OnDrag(const PointerEventData& data) {
-    if (data.pointerId == pointer_) MoveTo(data);
+    if (data.pointerId != pointer_) return;
+    if (mode == Mode::TouchPad) {
+        float range = movementRange > 0 ? movementRange : 1;
+        SetAxes({data.delta.x / data.scale / range, data.delta.y / data.scale / range});
+        movedThisFrame_ = true;
+        return;
+    }
+    MoveTo(data);
 }
 
 void OnScreenJoystick::OnPointerUp(const PointerEventData& data, bool) {
@@ -73,6 +82,11 @@ void OnScreenJoystick::OnDisable() {
 }
 
 void OnScreenJoystick::ApplyBoundInput() {
+    if (mode == Mode::TouchPad && pointer_ >= 0) {
+        // A finger resting on the pad turns nothing.
+        if (!movedThisFrame_) SetAxes(Vector2::zero());
+        movedThisFrame_ = false;
+    }
     if (pointer_ >= 0 || inputSlot == JoystickSlot::None) return;
     if (auto stick = InputBindings::Current().StickInput(inputSlot)) {
         boundInputActive_ = true;

@@ -14,15 +14,22 @@ enum class AxisRegistryKind { Joystick, Virtual };
 /// An on-screen stick: dragging its knob up to movementRange from the centre writes the two
 /// named axes (-1..1, right and up positive); releasing it, or switching it off, puts both
 /// back to 0. A bound keyboard or gamepad stick moves it the same way.
+///
+/// As a touch pad (mode TouchPad, e.g. the camera's drag area) the axes follow the finger's
+/// movement instead: a frame's movement of movementRange is full deflection, and a frame
+/// without movement reads 0.
 class OnScreenJoystick : public UIBehaviour {
     GW_OBJECT(OnScreenJoystick, UIBehaviour)
 public:
+    enum class Mode { Stick, TouchPad };
+
     std::string horizontalAxisName = "Horizontal";
     std::string verticalAxisName = "Vertical";
     AxisRegistryKind registry = AxisRegistryKind::Joystick;
     float movementRange = 100; ///< canvas units from the centre to full deflection
     Ref<RectTransform> knob;   ///< moved with the finger; optional
     JoystickSlot inputSlot = JoystickSlot::None;
+    Mode mode = Mode::Stick;
 
     Vector2 axes() const { return axes_; }
     bool isDragged() const { return pointer_ >= 0; }
@@ -43,9 +50,11 @@ private:
     int pointer_ = -1;
     Vector2 centre_;
     bool boundInputActive_ = false;
+    bool movedThisFrame_ = false;
 };
 
 } // namespace platform
 
+GW_ENUM(platform::OnScreenJoystick::Mode, {"Stick", 0}, {"TouchPad", 1})
 GW_ENUM(platform::AxisRegistryKind, {"Joystick", 0}, {"Virtual", 1})
 GW_ENUM(platform::JoystickSlot, {"None", 0}, {"Left", 1}, {"Right", 2})

@@ -98,3 +98,24 @@ TEST(OnScreenJoystick, KeyboardStickMovesItAndReleaseReturnsToZero) {
     EXPECT_FLOAT_EQ(AxisRegistry::Joystick().GetAxis("H"), 0.0f);
     EXPECT_FLOAT_EQ(AxisRegistry::Joystick().GetAxis("V"), 0.0f);
 }
+
+// The camera's touch pad reads the finger's movement per frame, not its distance from the
+// centre: a finger that stops turns nothing.
+TEST(OnScreenJoystick, TouchPadReadsMovementPerFrame) {
+    UiFixture ui;
+    Canvas* canvas = ui.MakeCanvas("Canvas");
+    OnScreenJoystick* pad = MakeStick(ui, canvas, {960, 540}, "HorizontalTouch", "VerticalTouch");
+    pad->mode = OnScreenJoystick::Mode::TouchPad;
+    const AxisRegistry& axes = AxisRegistry::Joystick();
+    ui.Down({900, 540});
+    EXPECT_FLOAT_EQ(axes.GetAxis("HorizontalTouch"), 0.0f);
+    ui.Move({925, 520});
+    EXPECT_FLOAT_EQ(axes.GetAxis("HorizontalTouch"), 0.25f);
+    EXPECT_FLOAT_EQ(axes.GetAxis("VerticalTouch"), -0.2f);
+    ui.test.Step();
+    EXPECT_FLOAT_EQ(axes.GetAxis("HorizontalTouch"), 0.0f);
+    ui.Move({1125, 520});
+    EXPECT_FLOAT_EQ(axes.GetAxis("HorizontalTouch"), 1.0f);
+    ui.Up({1125, 520});
+    EXPECT_FLOAT_EQ(axes.GetAxis("HorizontalTouch"), 0.0f);
+}

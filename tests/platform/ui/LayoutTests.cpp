@@ -1,5 +1,6 @@
 #include "UiFixture.h"
 
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/ScrollRect.h"
@@ -165,4 +166,38 @@ TEST(UiContext, DrawsCanvasesAndOverlaysHeadless) {
     UiContext::Get().RemoveOverlay(id);
     ui.test.Step();
     EXPECT_EQ(overlayCalls, 1);
+}
+
+// A finger that presses a button in a list and then moves scrolls the list instead of
+// clicking; a finger that stays put clicks.
+TEST(ScrollRect, ADragThatStartsOnAButtonScrollsInsteadOfClicking) {
+    UiFixture ui;
+    Canvas* canvas = ui.MakeCanvas("Canvas");
+    auto* view = ui.MakeRect("View", canvas, {500, 500}, {300, 200}); // y 400..600
+    view->AddComponent<Image>();
+    auto* scroll = view->AddComponent<ScrollRect>();
+    scroll->horizontal = false;
+    auto* content = ui.MakeRect("Content", view, {150, 200}, {300, 600});
+    auto* contentRect = content->GetComponent<RectTransform>();
+    contentRect->pivot = {0.5f, 1};
+    scroll->content = contentRect;
+    auto* item = ui.MakeRect("Item", content, {150, 550}, {280, 80});
+    item->AddComponent<Image>();
+    int clicks = 0;
+    item->AddComponent<Button>()->onClick.AddListener([&] { ++clicks; });
+    UiContext::Get().Layout();
+    float top = contentRect->canvasRect().yMax();
+    EXPECT_NEAR(top, 600, 1e-3f);
+    Vector2 onItem = item->GetComponent<RectTransform>()->screenRect().center();
+
+    ui.Down(onItem);
+    ui.Move({onItem.x + 3, onItem.y});
+    ui.Up({onItem.x + 3, onItem.y});
+    EXPECT_EQ(clicks, 1);
+    ui.Down(onItem);
+    ui.Move({onItem.x, onItem.y + 60});
+    ui.Up({onItem.x, onItem.y + 60});
+    EXPECT_EQ(clicks, 1) << "only the earlier tap clicked";
+    UiContext::Get().Layout();
+    EXPECT_NEAR(contentRect->canvasRect().yMax(), 660, 1e-3f);
 }
