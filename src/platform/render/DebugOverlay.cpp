@@ -14,6 +14,7 @@ namespace platform {
 
 DebugOverlay::DebugOverlay() {
     logListener_ = Log::AddListener([this](const LogEntry& entry) {
+        std::lock_guard guard(logLock_);
         logTail_.push_back(std::string(Log::LevelName(entry.level)) + ": " + entry.text);
         while (logTail_.size() > kLogLines)
             logTail_.pop_front();
@@ -26,6 +27,11 @@ DebugOverlay::DebugOverlay() {
 DebugOverlay::~DebugOverlay() {
     Log::RemoveListener(logListener_);
     UiContext::Get().RemoveOverlay(overlayId_);
+}
+
+std::deque<std::string> DebugOverlay::logTail() const {
+    std::lock_guard guard(logLock_);
+    return logTail_;
 }
 
 namespace {
@@ -79,6 +85,7 @@ void DebugOverlay::Draw() {
         ImGui::Text("Triangles %d", stats.triangles);
     }
     if (ImGui::CollapsingHeader("Log", ImGuiTreeNodeFlags_DefaultOpen)) {
+        std::lock_guard guard(logLock_);
         for (const std::string& line : logTail_)
             ImGui::TextWrapped("%s", line.c_str());
     }

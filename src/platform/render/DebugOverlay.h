@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 
 #include <deque>
+#include <mutex>
 #include <string>
 
 namespace platform {
@@ -24,7 +25,7 @@ public:
     bool visible() const { return visible_; }
 
     /// The log lines kept for the overlay, oldest first.
-    const std::deque<std::string>& logTail() const { return logTail_; }
+    std::deque<std::string> logTail() const;
     static constexpr size_t kLogLines = 14;
 
 private:
@@ -33,6 +34,7 @@ private:
     bool visible_ = false;
     int overlayId_ = 0;
     int logListener_ = 0;
+    mutable std::mutex logLock_; ///< lines may be logged from worker threads
     std::deque<std::string> logTail_;
 };
 

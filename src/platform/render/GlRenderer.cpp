@@ -147,6 +147,7 @@ struct GlRenderer::State {
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     int fontAtlasVersion = -1;
     bool imguiReady = false;
+    bool imguiObjects = false; ///< the UI backend's buffers and shaders exist
 
     // Per-frame buffers, kept to avoid allocating every frame.
     std::vector<Material> materials;
@@ -251,7 +252,10 @@ GlRenderer::GlRenderer() : state_(std::make_unique<State>()) { state_->stats = &
 
 GlRenderer::~GlRenderer() {
     State& s = *state_;
-    if (s.imguiReady) ImGui_ImplOpenGL3_Shutdown();
+    if (s.imguiReady) {
+        ImGui_ImplOpenGL3_Shutdown();
+        UiContext::Get().SetTextureResolver(nullptr);
+    }
     for (auto& [key, gpu] : s.meshes) {
         glDeleteVertexArrays(1, &gpu.vao);
         glDeleteBuffers(1, &gpu.vertexBuffer);
@@ -745,8 +749,7 @@ void GlRenderer::Render(World&) {
         ImDrawData* drawData = ImGui::GetDrawData();
         if (drawData && drawData->Valid) {
             // The backend builds its buffers and shaders on its first frame.
-            static bool backendObjects = false;
-            if (!backendObjects) backendObjects = ImGui_ImplOpenGL3_CreateDeviceObjects();
+            if (!s.imguiObjects) s.imguiObjects = ImGui_ImplOpenGL3_CreateDeviceObjects();
             ImGui_ImplOpenGL3_RenderDrawData(drawData);
             for (int i = 0; i < drawData->CmdListsCount; ++i)
                 stats_.drawCalls += drawData->CmdLists[i]->CmdBuffer.Size;
