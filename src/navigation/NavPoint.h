@@ -25,6 +25,11 @@ public:
     }
     /// Removes the callback; the tag stays.
     void ClearReachedFunction() { onPlayerReached = nullptr; }
+
+    /// A player object entering reports this point once, until it has left again (a vehicle
+    /// made of several colliders is reported once per entry).
+    void OnTriggerEnter(platform::Collider& other) override;
+    void OnTriggerExit(platform::Collider& other) override;
 };
 
 } // namespace Construction

@@ -1,6 +1,8 @@
 #include "navigation/NavPoint.h"
 #include "navigation/PathFounder.h"
 #include "platform/core/Instantiate.h"
+#include "platform/core/Reflect.h"
+#include "platform/physics/Collider.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +40,12 @@ std::vector<std::string> Names(const std::optional<std::vector<NavPoint*>>& rout
 }
 
 using Names_t = std::vector<std::string>;
+
+platform::GameObject* MakeTagged(const std::string& name, const std::string& tag) {
+    auto* object = platform::GameObject::Create(name);
+    object->tag = tag;
+    return object;
+}
 
 } // namespace
 
@@ -201,4 +209,45 @@ TEST(PathFounder, HeapSearchMatchesTheScanOnRandomGraphs) {
         for (NavPoint* point : net.points)
             platform::DestroyImmediate(point->gameObject());
     }
+}
+
+namespace {
+/// A stand-in collider: NavPoint only reads the collider's object and name.
+class ProbeCollider : public platform::Collider {
+    GW_OBJECT(ProbeCollider, platform::Collider)
+public:
+    platform::Bounds ComputeWorldBounds() const override { return {}; }
+};
+GW_REFLECT(ProbeCollider) {}
+} // namespace
+
+TEST(NavPoint, ReportsThePlayerOncePerEntry) {
+    TestWorld test;
+    Network net;
+    NavPoint* point = net.Add("Crossing", 0, 0);
+    int reports = 0;
+    point->SetPlayerReachedFunction([&](NavPoint* reached) { reports += reached == point; },
+                                    "Player");
+    auto* truck = MakeTagged("Truck", "Player");
+    auto* cab = truck->AddComponent<ProbeCollider>();
+    auto* bed = truck->AddComponent<ProbeCollider>();
+    auto* stranger = MakeTagged("Stranger", "Untagged")->AddComponent<ProbeCollider>();
+
+    point->OnTriggerEnter(*stranger);
+    point->OnTriggerEnter(*cab);
+    point->OnTriggerEnter(*bed);
+    EXPECT_EQ(reports, 1) << "several colliders of one vehicle report once";
+    EXPECT_TRUE(TestWorld::Logged(LogLevel::Info, "Crossing : Truck"));
+    point->OnTriggerExit(*stranger);
+    point->OnTriggerEnter(*cab);
+    EXPECT_EQ(reports, 1);
+    point->OnTriggerExit(*cab);
+    point->OnTriggerEnter(*bed);
+    EXPECT_EQ(reports, 2) << "after leaving, a new entry reports again";
+
+    point->ClearReachedFunction();
+    point->OnTriggerExit(*bed);
+    point->OnTriggerEnter(*bed);
+    EXPECT_EQ(reports, 2);
+    EXPECT_EQ(point->playerTag, "Player") << "the tag stays";
 }
