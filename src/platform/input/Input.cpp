@@ -27,6 +27,7 @@ struct PointerState {
 };
 
 enum class EventKind {
+    MouseWheel,
     PointerDown,
     PointerMove,
     PointerUp,
@@ -53,6 +54,7 @@ struct InputState {
     std::vector<Touch> frameFingers;
     std::unordered_map<int, bool> hoverOverUi;
     Vector2 mousePosition;
+    Vector2 scrollDelta;
     bool mouseHeld[3] = {false, false, false};
     bool mouseDown[3] = {false, false, false};
     bool mouseUp[3] = {false, false, false};
@@ -124,6 +126,9 @@ bool Apply(const PendingEvent& event, std::unordered_set<std::string>& keysChang
         }
         return true;
     }
+    case EventKind::MouseWheel:
+        s.scrollDelta += event.position;
+        return true;
     case EventKind::MouseMove: {
         s.mousePosition = event.position;
         if (PointerState* pointer = FindPointer(0); pointer && !pointer->endedThisFrame)
@@ -179,6 +184,7 @@ bool Input::GetMouseButtonUp(int button) {
     return button >= 0 && button < 3 && State().mouseUp[button];
 }
 Vector2 Input::mousePosition() { return State().mousePosition; }
+Vector2 Input::mouseScrollDelta() { return State().scrollDelta; }
 
 const std::vector<Touch>& Input::pointers() { return State().frameTouches; }
 
@@ -220,6 +226,7 @@ void Input::BeginFrame(float deltaTime) {
         s.mouseDown[i] = s.mouseUp[i] = false;
     s.keysDown.clear();
     s.keysUp.clear();
+    s.scrollDelta = Vector2::zero();
 
     std::unordered_set<std::string> keysChanged;
     size_t applied = 0;
@@ -270,6 +277,9 @@ void Input::InjectMouseButton(int button, bool down, const Vector2& position) {
 }
 void Input::InjectMouseMove(const Vector2& position) {
     Push({EventKind::MouseMove, 0, position, {}, false, 0});
+}
+void Input::InjectMouseWheel(const Vector2& delta) {
+    Push({EventKind::MouseWheel, 0, delta, {}, false, 0});
 }
 void Input::InjectKey(std::string_view name, bool down) {
     Push({EventKind::Key, 0, {}, Lower(name), down, 0});

@@ -41,6 +41,8 @@ public:
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);
     static Vector2 mousePosition();
+    /// Wheel movement of this frame (y positive when turned away from the player).
+    static Vector2 mouseScrollDelta();
     /// Every pointer of this frame: the mouse as pointer 0 while its left button is held or
     /// was released this frame, then the fingers (ids 1 and up).
     static const std::vector<Touch>& pointers();
@@ -77,6 +79,7 @@ public:
     static void InjectPointerUp(int fingerId, const Vector2& position);
     static void InjectMouseButton(int button, bool down, const Vector2& position);
     static void InjectMouseMove(const Vector2& position);
+    static void InjectMouseWheel(const Vector2& delta);
     static void InjectKey(std::string_view name, bool down);
     static void InjectGamepadAxis(std::string_view name, float value);
     static void InjectGamepadButton(std::string_view name, bool down);

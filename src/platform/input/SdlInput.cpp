@@ -170,6 +170,13 @@ void HandleSdlEvent(const SDL_Event& event) {
             FromWindowPoint(event.button.windowID, event.button.x, event.button.y));
         return;
     }
+    case SDL_MOUSEWHEEL: {
+        if (event.wheel.which == SDL_TOUCH_MOUSEID) return;
+        float direction = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        Input::InjectMouseWheel({static_cast<float>(event.wheel.x) * direction,
+                                 static_cast<float>(event.wheel.y) * direction});
+        return;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {

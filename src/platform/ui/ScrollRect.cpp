@@ -13,6 +13,7 @@ GW_REFLECT(ScrollRect) {
     t.Field("vertical", &ScrollRect::vertical);
     t.Field("horizontalScrollbar", &ScrollRect::horizontalScrollbar);
     t.Field("verticalScrollbar", &ScrollRect::verticalScrollbar);
+    t.Field("scrollSensitivity", &ScrollRect::scrollSensitivity);
 }
 
 Rect ScrollRect::viewRect() const {
@@ -31,6 +32,14 @@ void ScrollRect::OnDrag(const PointerEventData& data) {
     Vector2 delta(horizontal ? data.delta.x / data.scale : 0,
                   vertical ? data.delta.y / data.scale : 0);
     moved->anchoredPosition += delta;
+}
+
+void ScrollRect::Scroll(const Vector2& wheel) {
+    RectTransform* moved = content.get();
+    if (!moved || pointer_ >= 0) return;
+    // Turning the wheel away shows what is above: the content moves down.
+    if (vertical) moved->anchoredPosition.y -= wheel.y * scrollSensitivity;
+    if (horizontal) moved->anchoredPosition.x -= wheel.x * scrollSensitivity;
 }
 
 void ScrollRect::OnPointerUp(const PointerEventData& data, bool) {

@@ -19,6 +19,10 @@ public:
     bool vertical = true;
     Ref<Scrollbar> horizontalScrollbar;
     Ref<Scrollbar> verticalScrollbar;
+    float scrollSensitivity = 40; ///< canvas units per wheel step
+
+    /// Scrolls by mouse-wheel steps (the UI calls it for the view under the mouse).
+    void Scroll(const Vector2& wheel);
 
     /// 0 at the left / bottom end, 1 at the right / top end.
     Vector2 normalizedPosition() const { return normalized_; }

@@ -480,7 +480,13 @@ void UiContext::DispatchPointers() {
     if (!Input::GetMouseButton(0)) {
         const Element* hit = HitElement(Input::mousePosition());
         Input::SetPointerOverUi(0, hit != nullptr);
-        hovered = As<Selectable>(HandlerFor(hit));
+        UIBehaviour* handler = HandlerFor(hit);
+        hovered = As<Selectable>(handler);
+        Vector2 wheel = Input::mouseScrollDelta();
+        if (handler && (wheel.x != 0 || wheel.y != 0))
+            if (auto* view = handler->GetComponentInParent<ScrollRect>();
+                view && view->isActiveAndEnabled())
+                view->Scroll(wheel);
     }
     if (s.highlighted.get() != hovered) {
         if (Selectable* previous = s.highlighted.get()) previous->SetHighlighted(false);
@@ -495,6 +501,13 @@ void UiContext::DrawFrame(float deltaTime) {
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(static_cast<float>(screenWidth_), static_cast<float>(screenHeight_));
     io.DeltaTime = deltaTime > 0 ? deltaTime : 1.0f / 60.0f;
+    // The debug windows drawn by the overlays take the mouse as well.
+    Vector2 mouse = Input::mousePosition();
+    io.MousePos = ImVec2(mouse.x, static_cast<float>(screenHeight_) - mouse.y);
+    for (int button = 0; button < 3; ++button)
+        io.MouseDown[button] = Input::GetMouseButton(button);
+    io.MouseWheel = Input::mouseScrollDelta().y;
+    io.MouseWheelH = Input::mouseScrollDelta().x;
     ImGui::NewFrame();
     Layout();
     for (const Ref<Selectable>& selectable : state_->selectables)

@@ -200,4 +200,11 @@ TEST(ScrollRect, ADragThatStartsOnAButtonScrollsInsteadOfClicking) {
     EXPECT_EQ(clicks, 1) << "only the earlier tap clicked";
     UiContext::Get().Layout();
     EXPECT_NEAR(contentRect->canvasRect().yMax(), 660, 1e-3f);
+
+    // The mouse wheel over the view scrolls it back up by one step.
+    Input::InjectMouseMove({500, 500});
+    Input::InjectMouseWheel({0, 1});
+    ui.test.Step();
+    UiContext::Get().Layout();
+    EXPECT_NEAR(contentRect->canvasRect().yMax(), 620, 1e-3f);
 }
