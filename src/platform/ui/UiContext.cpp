@@ -233,7 +233,6 @@ void UiContext::UnregisterCanvas(Canvas* canvas) {
 }
 
 void UiContext::Install(World& world) {
-    world_ = &world;
     World* target = &world;
     world.AddHook(FrameHook::FrameStart, [this, target] {
         Input::BeginFrame(target->time.unscaledDeltaTime);
@@ -559,6 +558,8 @@ void UiContext::DrawElements() {
                     if (cursor < lineEnd) {
                         while (cursor < lineEnd && (*cursor == ' ' || *cursor == '\t'))
                             ++cursor;
+                        // Blanks that ended the line are not a line of their own.
+                        if (cursor == lineEnd) cursor = lineEnd + 1;
                         continue;
                     }
                     cursor = lineEnd + 1; // past the line break (or the end)

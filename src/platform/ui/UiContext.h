@@ -125,7 +125,6 @@ private:
     std::vector<Canvas*> canvases_;
     std::unique_ptr<LayoutState> state_;
     uint64_t processedFrame_ = 0;
-    World* world_ = nullptr;
 };
 
 } // namespace platform
