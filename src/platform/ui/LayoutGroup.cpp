@@ -50,9 +50,17 @@ void LayoutGroup::CollectChildren(std::vector<RectTransform*>& out) const {
 Vector2 PreferredSizeOf(RectTransform& rect) {
     GameObject* object = rect.gameObject();
     if (auto* group = ui_detail::Find<LayoutGroup>(*object); group && group->enabled()) {
-        std::vector<RectTransform*> children;
+        // One reused list per nesting depth: this runs every frame and allocates nothing once
+        // the lists have grown.
+        static std::vector<std::vector<RectTransform*>> lists;
+        static size_t depth = 0;
+        if (lists.size() <= depth) lists.resize(depth + 1);
+        std::vector<RectTransform*>& children = lists[depth];
         group->CollectChildren(children);
-        return group->PreferredSize(children);
+        ++depth;
+        Vector2 size = group->PreferredSize(children);
+        --depth;
+        return size;
     }
     if (auto* text = ui_detail::Find<Text>(*object); text && text->enabled())
         return text->preferredSize();

@@ -512,9 +512,17 @@ void UiContext::DrawFrame(float deltaTime) {
     for (const Ref<Selectable>& selectable : state_->selectables)
         if (selectable) selectable->UpdateTint();
     DrawElements();
-    auto overlays = overlays_; // an overlay may remove itself
-    for (const Overlay& overlay : overlays)
-        overlay.call();
+    // By id: an overlay may add or remove overlays while it runs.
+    overlayIds_.clear();
+    for (const Overlay& overlay : overlays_)
+        overlayIds_.push_back(overlay.id);
+    for (int id : overlayIds_) {
+        auto found = std::find_if(overlays_.begin(), overlays_.end(),
+                                  [id](const Overlay& o) { return o.id == id; });
+        if (found == overlays_.end()) continue;
+        std::function<void()> call = found->call; // the entry may go while it runs
+        call();
+    }
     ImGui::Render();
 }
 

@@ -120,6 +120,7 @@ private:
         std::function<void()> call;
     };
     std::vector<Overlay> overlays_;
+    std::vector<int> overlayIds_;
     int nextOverlayId_ = 1;
     TextureResolver textureResolver_;
     std::vector<Canvas*> canvases_;
