@@ -173,8 +173,9 @@ void PlayerProfile::Load() {
     loaded_ = true;
     // A temporary file left by a write that was cut off (a crash, a full disk) is never the
     // profile: the real file or its backup still is.
-    const std::string temporary = dataPath + ".tmp";
-    if (!dataPath.empty() && FileSystem::Exists(temporary)) {
+    for (const char* ending : {".tmp", ".bak.tmp"}) {
+        const std::string temporary = dataPath + ending;
+        if (dataPath.empty() || !FileSystem::Exists(temporary)) continue;
         std::error_code ignored;
         std::filesystem::remove(temporary, ignored);
         Log::Warning("Removed an unfinished profile write: " + temporary);

@@ -202,9 +202,11 @@ TEST(ProfileFileSafety, LeftoverTemporaryFileIsRemovedAtStart) {
     DataFolder data;
     DataFolder::Write(data.File("playerProfile.json"), ProgressFile(31));
     DataFolder::Write(data.File("playerProfile.json.tmp"), "{\"money\": 1");
+    DataFolder::Write(data.File("playerProfile.json.bak.tmp"), "{\"mon");
     TestWorld test;
     EXPECT_EQ(StartProfile(test)->Money(), 31);
     EXPECT_TRUE(data.FilesStartingWith("playerProfile.json.tmp").empty());
+    EXPECT_TRUE(data.FilesStartingWith("playerProfile.json.bak.tmp").empty());
 }
 
 // A full disk, made real with a file-size limit (which holds even for root) in a child
