@@ -33,6 +33,8 @@ namespace platform {
 namespace {
 
 constexpr int kShadowMapSize = 2048;
+/// The renderer whose context is current; textures of earlier ones are not freed in it.
+uint32_t liveRendererSerial = 0;
 constexpr float kShadowRadius = 70;     ///< world units around the camera's focus covered
 constexpr float kShadowFocusAhead = 35; ///< the covered area's centre in front of the camera
 
@@ -145,6 +147,7 @@ struct GlRenderer::State {
     GLuint effectVao = 0, effectBuffer = 0;
     size_t effectCapacity = 0;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
+    uint32_t serial = 0; ///< tells the textures of this renderer from those of earlier ones
     int fontAtlasVersion = -1;
     bool imguiReady = false;
     bool imguiObjects = false; ///< the UI backend's buffers and shaders exist
@@ -233,11 +236,13 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(Window& window, std::string* erro
         Log::Warning("The UI cannot be drawn: its drawing context is missing");
     }
 
-    Texture2D::releaseGpuTexture = [](uint32_t id) {
+    liveRendererSerial = s.serial;
+    Texture2D::releaseGpuTexture = [](uint32_t id, uint32_t owner) {
         GLuint texture = id;
-        glDeleteTextures(1, &texture);
+        if (owner == liveRendererSerial) glDeleteTextures(1, &texture);
     };
     RenderTexture::releaseGpu = [](RenderTexture& target) {
+        if (target.gpuRenderer != liveRendererSerial) return;
         GLuint framebuffer = target.gpuFramebuffer, color = target.gpuColor,
                depth = target.gpuDepth;
         glDeleteFramebuffers(1, &framebuffer);
@@ -248,7 +253,11 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(Window& window, std::string* erro
     return renderer;
 }
 
-GlRenderer::GlRenderer() : state_(std::make_unique<State>()) { state_->stats = &stats_; }
+GlRenderer::GlRenderer() : state_(std::make_unique<State>()) {
+    static uint32_t renderers = 0;
+    state_->stats = &stats_;
+    state_->serial = ++renderers;
+}
 
 GlRenderer::~GlRenderer() {
     State& s = *state_;
@@ -272,11 +281,17 @@ GlRenderer::~GlRenderer() {
         glDeleteProgram(p->id);
     // Textures freed after this point have no context to free them in.
     Texture2D::releaseGpuTexture = nullptr;
+    liveRendererSerial = 0;
     RenderTexture::releaseGpu = nullptr;
 }
 
 uint32_t GlRenderer::TextureId(Texture2D* texture) {
     if (!texture) texture = Texture2D::white();
+    // A texture uploaded by an earlier renderer holds a name of a context that is gone.
+    if (texture->gpuRenderer != state_->serial) {
+        texture->gpuTexture = 0;
+        texture->gpuRenderer = state_->serial;
+    }
     if (texture->gpuTexture && texture->gpuVersion == texture->version())
         return texture->gpuTexture;
     GLuint id = texture->gpuTexture;
@@ -541,8 +556,13 @@ void DrawEffects(GlRenderer::State& s, const std::vector<EffectVertex>& vertices
     s.stats->triangles += static_cast<int>(vertices.size() / 3);
 }
 
-bool PrepareTarget(RenderTexture& target) {
+bool PrepareTarget(RenderTexture& target, uint32_t renderer) {
     int width = std::max(target.width, 1), height = std::max(target.height, 1);
+    if (target.gpuRenderer != renderer) {
+        // Made by an earlier renderer whose context is gone: its names mean nothing here.
+        target.gpuFramebuffer = target.gpuColor = target.gpuDepth = 0;
+        target.gpuRenderer = renderer;
+    }
     if (target.gpuFramebuffer && target.gpuWidth == width && target.gpuHeight == height)
         return true;
     if (target.gpuFramebuffer && RenderTexture::releaseGpu) RenderTexture::releaseGpu(target);
@@ -620,7 +640,7 @@ void GlRenderer::Render(World&) {
         RenderTexture* target = camera->targetTexture.get();
         int width = camera->pixelWidth(), height = camera->pixelHeight();
         if (target) {
-            if (!PrepareTarget(*target)) continue;
+            if (!PrepareTarget(*target, s.serial)) continue;
             glBindFramebuffer(GL_FRAMEBUFFER, target->gpuFramebuffer);
         } else {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -779,7 +799,7 @@ bool GlRenderer::ReadScreen(Bitmap& out) {
 }
 
 bool GlRenderer::ReadRenderTexture(const RenderTexture& texture, Bitmap& out) {
-    if (!texture.gpuFramebuffer) return false;
+    if (!texture.gpuFramebuffer || texture.gpuRenderer != state_->serial) return false;
     int width = texture.gpuWidth, height = texture.gpuHeight;
     glBindFramebuffer(GL_FRAMEBUFFER, texture.gpuFramebuffer);
     glReadBuffer(GL_COLOR_ATTACHMENT0);

@@ -31,7 +31,8 @@ public:
     uint32_t gpuDepth = 0;
     int gpuWidth = 0;
     int gpuHeight = 0;
-    bool drawn = false; ///< a camera has drawn into it
+    uint32_t gpuRenderer = 0; ///< which renderer (GL context) made the framebuffer
+    bool drawn = false;       ///< a camera has drawn into it
     /// Set by the renderer so that a texture freed by the game frees its GPU copy as well.
     static void (*releaseGpu)(RenderTexture& texture);
 };

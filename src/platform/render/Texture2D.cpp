@@ -15,7 +15,7 @@ GW_REFLECT(Texture2D) {
     t.Field("pointFilter", &Texture2D::pointFilter);
 }
 
-void (*Texture2D::releaseGpuTexture)(uint32_t) = nullptr;
+void (*Texture2D::releaseGpuTexture)(uint32_t, uint32_t) = nullptr;
 
 namespace {
 
@@ -49,7 +49,7 @@ Texture2D::Texture2D(int width, int height, const Color& fill) {
 }
 
 Texture2D::~Texture2D() {
-    if (gpuTexture && releaseGpuTexture) releaseGpuTexture(gpuTexture);
+    if (gpuTexture && releaseGpuTexture) releaseGpuTexture(gpuTexture, gpuRenderer);
 }
 
 Color Texture2D::GetPixel(int x, int y) const {

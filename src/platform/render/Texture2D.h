@@ -50,9 +50,10 @@ public:
     // Renderer bookkeeping: the GPU copy and the version it holds.
     uint32_t gpuTexture = 0;
     uint32_t gpuVersion = 0;
+    uint32_t gpuRenderer = 0; ///< which renderer (GL context) made gpuTexture
     uint32_t version() const { return version_; }
     /// Set by the renderer so that a texture freed by the game frees its GPU copy as well.
-    static void (*releaseGpuTexture)(uint32_t gpuTexture);
+    static void (*releaseGpuTexture)(uint32_t gpuTexture, uint32_t gpuRenderer);
 
 private:
     Bitmap image_;

@@ -2,6 +2,7 @@
 // Xvfb) and skip themselves without one.
 #include "platform/mesh/MeshFilter.h"
 #include "platform/mesh/PrimitiveMesh.h"
+#include "platform/mesh/Terrain.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/MeshRenderer.h"
@@ -119,4 +120,41 @@ TEST_F(GlRendererTest, TextureReadBackNeedsADrawnTarget) {
     ASSERT_TRUE(target.ReadPixels(picture));
     EXPECT_EQ(picture.width(), 32);
     EXPECT_TRUE(Near(picture.GetPixel(16, 16), Color(0, 0, 0.5f, 1)));
+}
+
+TEST_F(GlRendererTest, TerrainEditsReachTheScreen) {
+    // A 64 m terrain seen straight from above, filling the picture.
+    auto data = std::make_shared<TerrainData>();
+    data->SetHeightmapResolution(65);
+    data->SetSize({64, 10, 64});
+    data->SetAlphamapResolution(64, 2);
+    auto* object = GameObject::Create("Ground");
+    object->AddComponent<Terrain>()->SetTerrainData(data);
+    RenderTexture target(64, 64);
+    Camera* camera = MakeCamera(target);
+    camera->orthographic = true;
+    camera->orthographicSize = 32;
+    camera->transform()->SetPosition({32, 50, 32});
+    camera->transform()->SetEulerAngles({90, 0, 0});
+    // A red block standing on the ground in the far corner.
+    MakeCube({48, 1, 48}, Color::red(), 2);
+    test.Step();
+    renderer->Render(test.world());
+    Vector3 block = camera->WorldToScreenPoint({48, 2, 48});
+    Vector3 west = camera->WorldToScreenPoint({10, 0, 32});
+    EXPECT_TRUE(Near(PixelAt(target, block), Color::red())) << "the block stands above ground";
+    Color grass = PixelAt(target, west);
+    EXPECT_GT(grass.g, grass.r) << "layer 0 is grass";
+
+    // Raise the ground over the block and paint the west half with the second layer.
+    HeightRect hill(9, std::vector<float>(9, 0.5f));
+    data->SetHeights(44, 44, hill);
+    AlphaRect dirt(64, std::vector<std::vector<float>>(32, std::vector<float>{0, 1}));
+    data->SetAlphamaps(0, 0, dirt);
+    renderer->Render(test.world());
+    EXPECT_FALSE(Near(PixelAt(target, block), Color::red())) << "5 m of ground now cover it";
+    Color painted = PixelAt(target, west);
+    EXPECT_GT(painted.r, painted.g) << "layer 1 is dirt";
+    Color east = PixelAt(target, camera->WorldToScreenPoint({54, 0, 20}));
+    EXPECT_GT(east.g, east.r) << "the east half is untouched";
 }
