@@ -11,6 +11,7 @@
 #include "platform/render/Window.h"
 #include "support/TestWorld.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 using namespace platform;
@@ -157,4 +158,50 @@ TEST_F(GlRendererTest, TerrainEditsReachTheScreen) {
     EXPECT_GT(painted.r, painted.g) << "layer 1 is dirt";
     Color east = PixelAt(target, camera->WorldToScreenPoint({54, 0, 20}));
     EXPECT_GT(east.g, east.r) << "the east half is untouched";
+}
+
+TEST_F(GlRendererTest, WindowTurnsKeysAndFocusIntoTheGamesEvents) {
+    int backs = 0, overlays = 0, shots = 0;
+    std::vector<bool> focus;
+    int handled = 0;
+    int backId = Window::backAction().Add([&] { ++backs; });
+    window->debugOverlayToggled.Add([&] { ++overlays; });
+    window->screenshotRequested.Add([&] { ++shots; });
+    window->focusChanged.Add([&](bool focused) { focus.push_back(focused); });
+    window->SetEventHandler([&](const void*) { ++handled; });
+    window->PollEvents(); // whatever the display sent on opening
+
+    handled = 0;
+    auto key = [](SDL_Keycode code, bool repeat = false) {
+        SDL_Event event{};
+        event.type = SDL_KEYDOWN;
+        event.key.keysym.sym = code;
+        event.key.repeat = repeat ? 1 : 0;
+        SDL_PushEvent(&event);
+    };
+    auto windowEvent = [&](Uint8 kind) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = kind;
+        event.window.windowID = SDL_GetWindowID(static_cast<SDL_Window*>(window->nativeWindow()));
+        SDL_PushEvent(&event);
+    };
+    key(SDLK_ESCAPE);
+    key(SDLK_ESCAPE, true); // a held key repeats: not another back action
+    key(SDLK_F3);
+    key(SDLK_F12);
+    windowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    EXPECT_TRUE(window->PollEvents());
+    EXPECT_EQ(backs, 1);
+    EXPECT_EQ(overlays, 1);
+    EXPECT_EQ(shots, 1);
+    EXPECT_EQ(focus, (std::vector<bool>{false, true}));
+    EXPECT_EQ(handled, 6) << "the input module sees every event";
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(window->PollEvents()) << "closing the window ends the loop";
+    Window::backAction().Remove(backId);
 }
