@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputBindings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -92,6 +93,8 @@ void BM_UiLayoutAndHitTest(benchmark::State& state) {
     World world;
     BuildPanel();
     Input::Reset();
+    // The default bindings, without reading or writing the player's data folder.
+    InputBindings::Set(InputBindings::Defaults());
     UiContext& ui = UiContext::Get();
     ui.SetScreenSize(1920, 1080);
     Input::InjectPointerDown(1, {300, 300});

@@ -1,6 +1,7 @@
 #include "platform/core/Log.h"
 #include "platform/input/AxisRegistry.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputBindings.h"
 #include "platform/scenario/ScenarioRunner.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -25,6 +26,7 @@ struct Menu {
     Menu() {
         Input::Reset();
         AxisRegistry::Joystick().Clear();
+        InputBindings::Set(InputBindings::Defaults()); // never the real data folder
         UiContext::Get().SetScreenSize(1920, 1080);
         UiContext::Get().Install(test.world());
         auto* canvasObject = GameObject::Create("Canvas");

@@ -208,3 +208,23 @@ TEST(ScrollRect, ADragThatStartsOnAButtonScrollsInsteadOfClicking) {
     UiContext::Get().Layout();
     EXPECT_NEAR(contentRect->canvasRect().yMax(), 620, 1e-3f);
 }
+
+// Chinese or Japanese texts ask for the CJK glyphs: with the font installed they are added to
+// the atlas, without it the game warns once and goes on with the Latin and Cyrillic font.
+TEST(UiContext, CjkGlyphsComeFromTheCjkFontOrFallBack) {
+    UiFixture ui;
+    UiContext& context = UiContext::Get();
+    int version = context.fontAtlasVersion();
+    context.SetCjkGlyphs(true);
+    EXPECT_GT(context.fontAtlasVersion(), version) << "the renderer uploads the new atlas";
+    if (!context.cjkGlyphs()) {
+        EXPECT_TRUE(testing_support::TestWorld::Logged(
+            LogLevel::Warning,
+            "No CJK font installed (fonts-wqy-microhei); such texts show as boxes"));
+    }
+    EXPECT_GT(context.MeasureText("中文 text", 20).x, 0);
+    ui.test.Step(); // a frame draws with the rebuilt atlas
+    context.SetCjkGlyphs(false);
+    EXPECT_FALSE(context.cjkGlyphs());
+    EXPECT_GT(context.MeasureText("Привет", 20).x, 30);
+}
