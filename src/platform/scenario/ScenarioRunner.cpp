@@ -354,7 +354,11 @@ ScenarioRunner::Status ScenarioRunner::Tick() {
         ++current_;
         deltaTime = 0; // the next step starts now, within this frame
     }
-    if (status_ == Status::Running && current_ >= steps_.size()) status_ = Status::Passed;
+    if (status_ == Status::Running && current_ >= steps_.size()) {
+        // A pass is reported here; a failure is reported by the caller with failure().
+        status_ = Status::Passed;
+        Log::Info("Scenario passed: " + std::to_string(steps_.size()) + " steps");
+    }
     return status_;
 }
 

@@ -59,7 +59,9 @@ public:
     /// screenshot steps are skipped with a log line.
     void SetScreenshotHandler(std::function<bool(const std::string& path)> handler);
 
-    /// Runs the scenario on: call once per frame, after World::RunFrame.
+    /// Runs the scenario on: call once per frame, after World::RunFrame. Logs
+    /// "Scenario passed: N steps" when the last step is done; a failure is left to the caller
+    /// to report (failure()).
     Status Tick();
     Status status() const { return status_; }
     /// Which step failed and why ("Scenario step 3 (click): ...").
