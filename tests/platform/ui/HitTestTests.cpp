@@ -133,3 +133,22 @@ TEST(InputBindingsOnControls, KeyboardAndGamepadMoveALever) {
     ui.Key("R", false);
     EXPECT_TRUE(seen.empty());
 }
+
+// A switch bound to a key is on while the key is held; letting go is a release, after which
+// the switch's own rule turns it off.
+TEST(InputBindingsOnControls, KeyHoldsASwitchOn) {
+    UiFixture ui;
+    Canvas* canvas = ui.MakeCanvas("Canvas");
+    auto* object = ui.MakeRect("Switch", canvas, {500, 500}, {100, 60});
+    object->AddComponent<Image>();
+    auto* toggle = object->AddComponent<Scrollbar>();
+    toggle->switchIndex = 0; // Space / pad "a"
+    std::vector<float> seen;
+    toggle->onValueChanged.AddListener([&](float v) { seen.push_back(v); });
+    toggle->onPointerUp.AddListener([toggle] { toggle->SetValue(0); });
+    ui.Key("Space", true);
+    ui.test.Step(3);
+    EXPECT_FLOAT_EQ(toggle->value, 1.0f);
+    ui.Key("Space", false);
+    EXPECT_EQ(seen, (std::vector<float>{1, 0}));
+}
