@@ -422,6 +422,13 @@ void UiContext::DispatchPointers() {
         PointerCapture* capture = find(touch.fingerId);
         if (touch.phase == TouchPhase::Began || !capture) {
             if (touch.phase != TouchPhase::Began) continue;
+            if (capture) {
+                // A press whose release never came (input was reset): forget it first.
+                if (UIBehaviour* stale = capture->target.get()) stale->OnPointerCancel();
+                std::erase_if(s.captures, [id = touch.fingerId](const PointerCapture& c) {
+                    return c.pointerId == id;
+                });
+            }
             const Element* hit = HitElement(touch.position);
             UIBehaviour* handler = HandlerFor(hit);
             s.captures.push_back(
@@ -472,6 +479,8 @@ void UiContext::DispatchPointers() {
         for (const Touch& touch : Input::pointers())
             if (touch.fingerId == capture.pointerId)
                 return touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled;
+        // The pointer vanished without a release: its control must not stay held.
+        if (UIBehaviour* target = capture.target.get()) target->OnPointerCancel();
         return true;
     });
     // The mouse hovering (no button held) highlights the control under it.

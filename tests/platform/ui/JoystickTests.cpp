@@ -119,3 +119,19 @@ TEST(OnScreenJoystick, TouchPadReadsMovementPerFrame) {
     ui.Up({1125, 520});
     EXPECT_FLOAT_EQ(axes.GetAxis("HorizontalTouch"), 0.0f);
 }
+
+// Input reset under a held stick (a scene reset, a lost device): the stick lets go.
+TEST(OnScreenJoystick, APointerThatVanishesReleasesTheStick) {
+    UiFixture ui;
+    Canvas* canvas = ui.MakeCanvas("Canvas");
+    OnScreenJoystick* stick = MakeStick(ui, canvas, {300, 300}, "H", "V");
+    ui.Down({300, 300});
+    ui.Move({350, 300});
+    Input::Reset();
+    ui.test.Step();
+    EXPECT_FALSE(stick->isDragged());
+    EXPECT_FLOAT_EQ(AxisRegistry::Joystick().GetAxis("H"), 0.0f);
+    ui.Down({300, 300}); // the same finger id presses again
+    ui.Move({250, 300});
+    EXPECT_FLOAT_EQ(AxisRegistry::Joystick().GetAxis("H"), -0.5f);
+}
