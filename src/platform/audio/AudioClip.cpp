@@ -23,9 +23,11 @@ struct ClipStore {
     std::vector<std::unique_ptr<AudioClip>> made;
 };
 
+// Never destroyed: clips are engine objects, and the object registry they leave on
+// destruction may already be gone at exit.
 ClipStore& Store() {
-    static ClipStore store;
-    return store;
+    static ClipStore* store = new ClipStore;
+    return *store;
 }
 
 bool EndsWith(std::string_view text, std::string_view suffix) {

@@ -73,7 +73,8 @@ std::unique_ptr<Texture2D> MakeLayer(int index) {
 } // namespace
 
 Texture2D* TerrainRenderer::BuiltInLayer(int index) {
-    static std::array<std::unique_ptr<Texture2D>, 4> layers;
+    // Never destroyed, like the other shared textures (see Texture2D's cache).
+    static auto& layers = *new std::array<std::unique_ptr<Texture2D>, 4>();
     index = std::clamp(index, 0, 3);
     if (!layers[index]) layers[index] = MakeLayer(index);
     return layers[index].get();

@@ -29,9 +29,11 @@ struct TextureCache {
     std::unique_ptr<Texture2D> white;
 };
 
+// Never destroyed: textures are engine objects, and the object registry they leave on
+// destruction may already be gone at exit.
 TextureCache& Cache() {
-    static TextureCache cache;
-    return cache;
+    static TextureCache* cache = new TextureCache;
+    return *cache;
 }
 
 } // namespace
