@@ -78,6 +78,18 @@ Rigidbody* PhysicsWorld::Impl::FindBody(Collider& collider) {
 
 namespace {
 
+/// A static triangle mesh whose box can be set from known vertices: the shape's own
+/// recomputation walks every triangle six times.
+struct TriangleMeshShape : btBvhTriangleMeshShape {
+    using btBvhTriangleMeshShape::btBvhTriangleMeshShape;
+    /// New vertex positions under the same triangles: the tree's boxes are refitted.
+    void Refit(const btVector3& low, const btVector3& high, const btVector3& margin) {
+        getOptimizedBvh()->refit(m_meshInterface, low - margin, high + margin);
+        m_localAabbMin = low;
+        m_localAabbMax = high;
+    }
+};
+
 // Drag removes drag × dt of the velocity per step; Bullet's damping d scales the
 // velocity by (1 - d)^dt. The same loss per step: d = 1 - (1 - drag × dt)^(1 / dt).
 float BulletDamping(float drag, float dt) {
@@ -612,6 +624,38 @@ bool PhysicsWorld::Impl::UpdateShape(ColliderState& state, const Vector3& scale)
                  mesh == state.meshSeen && meshVersion == state.meshVersion && !state.meshReset &&
                  terrain == state.terrainSeen && terrainStructure == state.terrainStructure))
         return false;
+    // A mesh whose vertices moved but whose triangles stayed (ground being pushed in) keeps
+    // its tree: refitting the boxes is far cheaper than building a new one.
+    if (state.kind == ColliderKind::Mesh && !convex && !state.builtAsConvex && mesh &&
+        mesh == state.meshSeen && state.shape && state.meshArray && params == state.params &&
+        !scaleZChanged && mesh->vertexCount() * 3 == static_cast<int>(state.meshVertices.size()) &&
+        std::equal(mesh->triangles().begin(), mesh->triangles().end(), state.meshIndices.begin(),
+                   state.meshIndices.end())) {
+        btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), high = -low;
+        const auto& vertices = mesh->vertices();
+        for (size_t i = 0; i < vertices.size(); ++i) {
+            Vector3 v = Vector3::Scale(vertices[i], scale);
+            state.meshVertices[3 * i] = v.x;
+            state.meshVertices[3 * i + 1] = v.y;
+            state.meshVertices[3 * i + 2] = v.z;
+            low.setMin(ToBt(v));
+            high.setMax(ToBt(v));
+        }
+        auto* triangles = static_cast<TriangleMeshShape*>(state.shape.get());
+        btVector3 margin(0.01f, 0.01f, 0.01f);
+        triangles->Refit(low, high, margin);
+        state.meshVersion = meshVersion;
+        state.meshReset = false;
+        if (state.object && state.inWorld) {
+            world->updateSingleAabb(state.object.get());
+            // Contacts cached against the old surface would otherwise look valid.
+            if (btBroadphaseProxy* proxy = state.object->getBroadphaseHandle())
+                broadphase->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher.get());
+        } else if (state.body) {
+            state.body->compoundDirty = true;
+        }
+        return false;
+    }
     state.params = params;
     state.scale.z = scale.z;
     state.builtAsConvex = convex;
@@ -705,7 +749,7 @@ bool PhysicsWorld::Impl::UpdateShape(ColliderState& state, const Vector3& scale)
                 static_cast<int>(state.meshIndices.size() / 3), state.meshIndices.data(),
                 static_cast<int>(3 * sizeof(int)), static_cast<int>(vertices.size()),
                 state.meshVertices.data(), static_cast<int>(3 * sizeof(btScalar)));
-            shape = std::make_unique<btBvhTriangleMeshShape>(state.meshArray.get(), true);
+            shape = std::make_unique<TriangleMeshShape>(state.meshArray.get(), true);
         }
         localCenter = mesh->bounds().center;
         Vector3 size = Vector3::Scale(mesh->bounds().size(), absScale);
