@@ -99,6 +99,39 @@ float BulletDamping(float drag, float dt) {
 
 } // namespace
 
+namespace {
+
+/// The settings a primitive shape is built from, with the x and y scale.
+std::array<float, 8> PrimitiveParams(const ColliderState& state, const Vector3& scale) {
+    std::array<float, 8> params{};
+    const Collider& collider = *state.collider;
+    switch (state.kind) {
+    case ColliderKind::Box: {
+        auto& box = static_cast<const BoxCollider&>(collider);
+        params = {box.center.x, box.center.y, box.center.z, box.size.x, box.size.y, box.size.z};
+        break;
+    }
+    case ColliderKind::Sphere: {
+        auto& sphere = static_cast<const SphereCollider&>(collider);
+        params = {sphere.center.x, sphere.center.y, sphere.center.z, sphere.radius};
+        break;
+    }
+    case ColliderKind::Capsule: {
+        auto& capsule = static_cast<const CapsuleCollider&>(collider);
+        params = {capsule.center.x, capsule.center.y, capsule.center.z,
+                  capsule.radius,   capsule.height,   static_cast<float>(capsule.direction)};
+        break;
+    }
+    default:
+        break;
+    }
+    params[6] = scale.x;
+    params[7] = scale.y;
+    return params;
+}
+
+} // namespace
+
 // -----------------------------------------------------------------------------------------
 // PhysicsWorld
 
@@ -341,17 +374,9 @@ btTransform PhysicsWorld::Impl::BodyTransform(const BodyState& body, const Vecto
 }
 
 void PhysicsWorld::Impl::SyncIn() {
-    // Re-parenting changes which body a collider belongs to.
-    if (!structureDirty) {
-        for (auto& state : colliders)
-            if (state->collider->transform()->parent() != state->parentSeen ||
-                state->collider->isTrigger != state->trigger) {
-                structureDirty = true;
-                break;
-            }
+    if (!structureDirty)
         for (auto& body : bodies)
             if (body->rigidbody->transform()->parent() != body->parentSeen) structureDirty = true;
-    }
     if (structureDirty) Restructure();
     for (auto& body : bodies) {
         ConfigureBody(*body);
@@ -359,6 +384,13 @@ void PhysicsWorld::Impl::SyncIn() {
     }
     for (auto& state : colliders)
         if (state->kind != ColliderKind::Wheel) SyncColliderPose(*state);
+    // Re-parenting or a switched trigger flag (seen in the pass above) changes which body a
+    // collider belongs to: place everything again and take the poses once more.
+    if (structureDirty) {
+        Restructure();
+        for (auto& state : colliders)
+            if (state->kind != ColliderKind::Wheel) SyncColliderPose(*state);
+    }
     for (auto& body : bodies)
         if (body->compoundDirty) RebuildCompound(*body);
 }
@@ -515,6 +547,17 @@ void PhysicsWorld::Impl::SyncBodyPose(BodyState& state) {
 void PhysicsWorld::Impl::SyncColliderPose(ColliderState& state) {
     Collider& collider = *state.collider;
     Transform* t = collider.transform();
+    Transform* parent = t->parent();
+    if (parent != state.parentSeen || collider.isTrigger != state.trigger) structureDirty = true;
+    // Most colliders are static scenery at the root of the scene: when its local values and
+    // shape settings are as last seen, nothing needs looking at (no world pose is computed).
+    if (!parent && !state.body && state.posed && state.shape && state.inWorld && !state.meshReset &&
+        state.kind != ColliderKind::Mesh && state.kind != ColliderKind::Terrain &&
+        Same(t->localPosition(), state.position) && Same(t->localRotation(), state.rotation) &&
+        Same(t->localScale(), state.scale)) {
+        std::array<float, 8> params = PrimitiveParams(state, state.scale);
+        if (params == state.params) return;
+    }
     Vector3 position = t->position();
     Quaternion rotation = t->rotation();
     Vector3 scale = t->lossyScale();
@@ -574,35 +617,12 @@ void PhysicsWorld::Impl::SyncColliderPose(ColliderState& state) {
 
 bool PhysicsWorld::Impl::UpdateShape(ColliderState& state, const Vector3& scale) {
     Collider& collider = *state.collider;
-    std::array<float, 8> params{};
+    std::array<float, 8> params = PrimitiveParams(state, scale);
     bool convex = false;
-    switch (state.kind) {
-    case ColliderKind::Box: {
-        auto& box = static_cast<BoxCollider&>(collider);
-        params = {box.center.x, box.center.y, box.center.z, box.size.x, box.size.y, box.size.z};
-        break;
-    }
-    case ColliderKind::Sphere: {
-        auto& sphere = static_cast<SphereCollider&>(collider);
-        params = {sphere.center.x, sphere.center.y, sphere.center.z, sphere.radius};
-        break;
-    }
-    case ColliderKind::Capsule: {
-        auto& capsule = static_cast<CapsuleCollider&>(collider);
-        params = {capsule.center.x, capsule.center.y, capsule.center.z,
-                  capsule.radius,   capsule.height,   static_cast<float>(capsule.direction)};
-        break;
-    }
-    case ColliderKind::Mesh: {
+    if (state.kind == ColliderKind::Mesh) {
         auto& meshCollider = static_cast<MeshCollider&>(collider);
         convex = meshCollider.convex || (state.body && !state.body->kinematic && !state.trigger);
-        break;
     }
-    default:
-        break;
-    }
-    params[6] = scale.x;
-    params[7] = scale.y;
     // The z scale is compared through the last pose (params has 8 slots).
     bool scaleZChanged = scale.z != state.scale.z;
     const Mesh* mesh = nullptr;
