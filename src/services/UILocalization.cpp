@@ -5,12 +5,7 @@
 #include "platform/core/Reflect.h"
 #include "services/LocalizationService.h"
 
-#if __has_include("platform/ui/Text.h")
 #include "platform/ui/Text.h"
-#define GW_HAS_UI_TEXT 1
-#else
-#define GW_HAS_UI_TEXT 0
-#endif
 
 namespace ZQ::Localization {
 
@@ -31,9 +26,7 @@ void UILocalization::Initialize() {
     LocalizationService::Instance()->OnChangeLocalization.Add(
         this, &UILocalization::OnChangeLocalization);
     listening_ = true;
-#if GW_HAS_UI_TEXT
     UiText = GetComponent<platform::Text>();
-#endif
 }
 
 void UILocalization::OnDestroy() {
@@ -42,13 +35,7 @@ void UILocalization::OnDestroy() {
             this, &UILocalization::OnChangeLocalization);
 }
 
-bool UILocalization::IsHasOutputHelper() const {
-#if GW_HAS_UI_TEXT
-    return static_cast<bool>(UiText);
-#else
-    return false;
-#endif
-}
+bool UILocalization::IsHasOutputHelper() const { return static_cast<bool>(UiText); }
 
 void UILocalization::OnChangeLocalization() { Localize(); }
 
@@ -75,14 +62,11 @@ void UILocalization::Localize() {
     SetTextValue(ParceText(text), IsMissingText(text, _key));
 }
 
-void UILocalization::SetTextValue([[maybe_unused]] const std::string& text,
-                                  [[maybe_unused]] bool missing) {
-#if GW_HAS_UI_TEXT
+void UILocalization::SetTextValue(const std::string& text, bool missing) {
     platform::Text* output = UiText.get();
     if (!output) return;
     output->SetText(text);
     if (missing) output->color = platform::Color(1, 0, 0, 1);
-#endif
 }
 
 } // namespace ZQ::Localization

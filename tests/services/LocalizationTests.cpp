@@ -1,6 +1,7 @@
 #include "platform/core/Log.h"
 #include "platform/io/Application.h"
 #include "platform/io/PlayerPrefs.h"
+#include "platform/ui/Text.h"
 #include "profile/DataFolder.h"
 #include "services/CSVReader.h"
 #include "services/LocalizationService.h"
@@ -154,9 +155,6 @@ TEST(UILocalization, LabelTextRules) {
     EXPECT_FALSE(UILocalization::IsMissingText("Hello", "k"));
 }
 
-#if __has_include("platform/ui/Text.h")
-#include "platform/ui/Text.h"
-
 TEST(UILocalization, FillsItsTextAndFollowsTheLanguage) {
     Languages world;
     platform::Application::SetSystemLanguage("English");
@@ -186,4 +184,3 @@ TEST(UILocalization, FillsItsTextAndFollowsTheLanguage) {
     LocalizationService::Instance()->SetLocalization("English");
     EXPECT_EQ(LocalizationService::Instance()->OnChangeLocalization.Count(), 1u);
 }
-#endif
