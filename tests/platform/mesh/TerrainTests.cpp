@@ -1,6 +1,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/mesh/Mesh.h"
 #include "platform/mesh/Terrain.h"
+#include "platform/mesh/TerrainChunkMesh.h"
 #include "platform/mesh/TerrainData.h"
 #include "support/TestWorld.h"
 
@@ -150,4 +152,23 @@ TEST(Terrain, LoadsARawHeightmapFromTheSceneFile) {
     EXPECT_TRUE(TestWorld::Logged(LogLevel::Warning,
                                   "Terrain Broken: heightmap terrain/tiny.r16 has 18 bytes, "
                                   "expected 50 for 5 x 5 16-bit samples; flat terrain used"));
+}
+
+TEST(TerrainChunkMesh, ChunkSurfaceFollowsTheHeightsAndFacesUp) {
+    auto data = MakeData(65, {64, 10, 64}); // 2 x 2 chunks, one metre per cell
+    data->SetHeights(40, 40, HeightRect{{1.0f}});
+    Mesh* mesh = Mesh::Create("chunk");
+    TerrainChunkMesh::Build(*data, 3, *mesh); // chunk (1, 1): samples 32..64
+    EXPECT_EQ(mesh->vertexCount(), 33 * 33);
+    EXPECT_EQ(mesh->triangles().size(), 32u * 32u * 6u);
+    const Vector3& peak = mesh->vertices()[(40 - 32) * 33 + (40 - 32)];
+    EXPECT_FLOAT_EQ(peak.x, 40);
+    EXPECT_FLOAT_EQ(peak.z, 40);
+    EXPECT_FLOAT_EQ(peak.y, 10);
+    const auto& v = mesh->vertices();
+    const auto& t = mesh->triangles();
+    for (size_t i = 0; i < t.size(); i += 3)
+        ASSERT_GT(Vector3::Cross(v[t[i + 1]] - v[t[i]], v[t[i + 2]] - v[t[i]]).y, 0);
+    EXPECT_GT(mesh->normals()[(40 - 32) * 33 + (41 - 32)].x, 0.1f) << "slopes away from the peak";
+    Mesh::Release(mesh);
 }

@@ -3,6 +3,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/physics/WheelCollider.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -222,4 +223,38 @@ TEST(Colliders, BoundsOfRotatedScaledShapes) {
     capsule->direction = 2;
     EXPECT_NEAR(capsule->bounds().size().z, 2, 1e-4f);
     EXPECT_NEAR(capsule->bounds().size().x, 1, 1e-4f);
+}
+
+TEST(Physics, BodiesCollidersAndWheelsFromASceneFile) {
+    TestWorld test;
+    test.WriteContent("scenes/site.json", R"({ "objects": [
+      { "name": "Ground", "transform": { "position": [0, -0.5, 0] },
+        "components": [ { "type": "BoxCollider", "size": [50, 1, 50] } ] },
+      { "name": "Car", "transform": { "position": [0, 2, 0] },
+        "components": [ { "type": "Rigidbody", "mass": 800, "drag": 0.2, "freezeRotation": false },
+                        { "type": "BoxCollider", "center": [0, 0.5, 0], "size": [1.5, 0.5, 3] } ],
+        "children": [
+          { "name": "Wheel", "transform": { "position": [0, 0, 0] },
+            "components": [ { "type": "WheelCollider", "radius": 0.35, "suspensionDistance": 0.2,
+                              "suspensionSpring": { "spring": 30000, "damper": 3000,
+                                                    "targetPosition": 0.5 },
+                              "sidewaysFriction": { "stiffness": 2 } } ] },
+          { "name": "Bumper", "transform": { "position": [0, 0.3, 1.6] },
+            "components": [ { "type": "SphereCollider", "radius": 0.2, "isTrigger": true },
+                            { "type": "CapsuleCollider", "radius": 0.1, "height": 1, "direction": 0 } ] } ] } ] })");
+    ASSERT_TRUE(test.world().LoadSceneNow("site"));
+    auto* car = GameObject::Find("Car")->GetComponent<Rigidbody>();
+    ASSERT_NE(car, nullptr);
+    EXPECT_FLOAT_EQ(car->mass, 800);
+    auto* wheel = GameObject::Find("Car/Wheel")->GetComponent<WheelCollider>();
+    ASSERT_NE(wheel, nullptr);
+    EXPECT_FLOAT_EQ(wheel->suspensionSpring.spring, 30000);
+    EXPECT_FLOAT_EQ(wheel->sidewaysFriction.stiffness, 2);
+    auto* bumper = GameObject::Find("Car/Bumper")->GetComponent<SphereCollider>();
+    EXPECT_TRUE(bumper->isTrigger);
+    test.Simulate(1);
+    EXPECT_EQ(bumper->attachedRigidbody(), car);
+    test.Simulate(3);
+    EXPECT_TRUE(wheel->isGrounded());
+    EXPECT_TRUE(TestWorld::Errors().empty());
 }
