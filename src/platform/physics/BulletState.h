@@ -83,6 +83,7 @@ struct ColliderState {
     uint64_t meshVersion = 0;
     bool meshReset = false; ///< a mesh was set again: rebuild even if unchanged
     const TerrainData* terrainSeen = nullptr;
+    std::shared_ptr<TerrainData> terrainHold; ///< keeps the heights the shape reads alive
     uint64_t terrainStructure = 0;
     uint64_t terrainHeightsSeen = 0;
     bool shapeFailed = false;   ///< the last parameters were refused (warned once)

@@ -27,9 +27,6 @@ public:
 
 protected:
     void OnAttached() override;
-
-private:
-    bool meshTaken_ = false;
 };
 
 } // namespace platform

@@ -460,7 +460,6 @@ void PhysicsWorld::Impl::ConfigureBody(BodyState& state) {
                    state.drag != rb.drag || state.angularDrag != rb.angularDrag ||
                    state.useGravity != rb.useGravity || state.freezeRotation != rb.freezeRotation;
     if (!changed) return;
-    bool wasInWorld = state.inWorld;
     RemoveFromWorld(state);
     btRigidBody& body = *state.body;
     state.kinematic = rb.isKinematic;
@@ -497,7 +496,6 @@ void PhysicsWorld::Impl::ConfigureBody(BodyState& state) {
     body.setFlags(bodyFlags);
     body.setGravity(rb.useGravity ? ToBt(gravity) : btVector3(0, 0, 0));
     body.updateInertiaTensor();
-    (void)wasInWorld;
     AddToWorld(state);
 }
 
@@ -791,6 +789,7 @@ bool PhysicsWorld::Impl::UpdateShape(ColliderState& state, const Vector3& scale)
                                          size.z / static_cast<float>(res - 1)));
         shape = std::move(field);
         state.terrainHeightsSeen = terrain->heightSerial();
+        state.terrainHold = static_cast<TerrainCollider&>(collider).terrainData();
         break;
     }
     case ColliderKind::Wheel:
@@ -810,7 +809,6 @@ bool PhysicsWorld::Impl::UpdateShape(ColliderState& state, const Vector3& scale)
 
 void PhysicsWorld::Impl::RebuildCompound(BodyState& state) {
     state.compoundDirty = false;
-    bool wasInWorld = state.inWorld;
     RemoveFromWorld(state);
     Rigidbody& rb = *state.rigidbody;
     // Parts without a usable shape are left out; child indices follow the kept list.
@@ -861,7 +859,6 @@ void PhysicsWorld::Impl::RebuildCompound(BodyState& state) {
         body.updateInertiaTensor();
         body.activate(true);
     }
-    (void)wasInWorld;
     AddToWorld(state);
 }
 
