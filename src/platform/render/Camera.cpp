@@ -41,13 +41,18 @@ void Camera::OnDisable() {
 
 std::vector<Camera*> Camera::allCameras() {
     std::vector<Camera*> result;
+    GetAllCameras(result);
+    return result;
+}
+
+void Camera::GetAllCameras(std::vector<Camera*>& result) {
+    result.clear();
     auto& cameras = EnabledCameras();
     std::erase_if(cameras, [](const Ref<Camera>& c) { return !c; });
     for (const auto& camera : cameras)
         if (camera->isActiveAndEnabled()) result.push_back(camera.get());
     std::stable_sort(result.begin(), result.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    return result;
 }
 
 Camera* Camera::main() {

@@ -43,6 +43,8 @@ public:
     static Camera* main();
     /// Every enabled camera, in drawing order.
     static std::vector<Camera*> allCameras();
+    /// The same into a list the caller keeps (the renderer, every frame).
+    static void GetAllCameras(std::vector<Camera*>& out);
 
     int pixelWidth() const;
     int pixelHeight() const;

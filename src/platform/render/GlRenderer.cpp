@@ -160,6 +160,7 @@ struct GlRenderer::State {
     std::vector<EffectVertex> lineVertices;
     std::vector<EffectVertex> particleVertices;
     std::vector<Vector3> linePoints;
+    std::vector<Camera*> cameras;
     TerrainDrawing terrain;
 
     Matrix4x4 lightViewProjection = Matrix4x4::identity();
@@ -609,7 +610,8 @@ void GlRenderer::Render(World&) {
         sun ? sun->transform()->forward() : Vector3(0.3f, -0.8f, 0.5f).normalized();
     Color sunColor = sun ? sun->color * sun->intensity : Color(0, 0, 0, 1);
 
-    std::vector<Camera*> cameras = Camera::allCameras();
+    std::vector<Camera*>& cameras = s.cameras;
+    Camera::GetAllCameras(cameras);
     // Cameras that draw into textures go first, so the screen can show their pictures.
     std::stable_partition(cameras.begin(), cameras.end(),
                           [](Camera* c) { return c->targetTexture.get() != nullptr; });

@@ -1,8 +1,8 @@
 #include "platform/render/TerrainDrawing.h"
 
 #include "platform/core/GameObject.h"
-#include "platform/core/Instantiate.h"
 #include "platform/core/Transform.h"
+#include "platform/core/World.h"
 #include "platform/mesh/Terrain.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TerrainRenderer.h"
@@ -22,9 +22,15 @@ constexpr int kBlockSide = TerrainData::kChunkCells + 1;
 void TerrainDrawing::Collect() {
     for (auto& [key, gpu] : terrains_)
         gpu.seen = false;
-    active_ = FindObjectsOfType<Terrain>();
-    std::erase_if(active_,
-                  [](Terrain* t) { return !t->isActiveAndEnabled() || !t->terrainData(); });
+    active_.clear();
+    if (World* world = World::CurrentOrNull()) {
+        for (const auto& object : world->objects()) {
+            if (!object || !object->activeInHierarchy()) continue;
+            auto* terrain = object->GetComponent<Terrain>();
+            if (terrain && terrain->isActiveAndEnabled() && terrain->terrainData())
+                active_.push_back(terrain);
+        }
+    }
     for (Terrain* terrain : active_) {
         GpuTerrain& gpu = terrains_[terrain];
         gpu.seen = true;
