@@ -24,9 +24,11 @@ struct MeshStore {
     std::map<std::string, std::unique_ptr<Mesh>, std::less<>> loaded;
 };
 
+// Never destroyed: meshes are engine objects, and the object registry they leave on
+// destruction may already be gone when the process ends.
 MeshStore& Store() {
-    static MeshStore store;
-    return store;
+    static MeshStore* store = new MeshStore();
+    return *store;
 }
 
 Mesh* LoadMeshFile(std::string_view path, std::string* error) {

@@ -206,7 +206,8 @@ Mesh* MakeWedge() {
 } // namespace
 
 Mesh* PrimitiveMesh::Get(std::string_view shape) {
-    static std::map<std::string, std::unique_ptr<Mesh>, std::less<>> cache;
+    // Never destroyed, like every shared mesh (see Mesh.cpp).
+    static auto& cache = *new std::map<std::string, std::unique_ptr<Mesh>, std::less<>>();
     auto found = cache.find(shape);
     if (found != cache.end()) return found->second.get();
     Mesh* made = nullptr;

@@ -271,13 +271,8 @@ ColliderState* PhysicsWorld::Impl::AddCollider(Collider& collider) {
 void PhysicsWorld::Impl::RemoveCollider(ColliderState* state) {
     SendExitsFor(*state);
     RemoveFromWorld(*state);
-    if (state->body) state->body->compoundDirty = true;
-    state->collider->state_ = nullptr;
-    for (auto it = colliders.begin(); it != colliders.end(); ++it)
-        if (it->get() == state) {
-            colliders.erase(it);
-            break;
-        }
+    Collider* collider = state->collider;
+    collider->state_ = nullptr;
     for (auto& body : bodies) {
         auto& solids = body->solids;
         if (std::find(solids.begin(), solids.end(), state) != solids.end()) {
@@ -285,8 +280,14 @@ void PhysicsWorld::Impl::RemoveCollider(ColliderState* state) {
             body->compoundDirty = true;
         }
         auto& wheels = body->wheels;
-        wheels.erase(std::remove(wheels.begin(), wheels.end(), state->collider), wheels.end());
+        wheels.erase(std::remove(wheels.begin(), wheels.end(), collider), wheels.end());
     }
+    // Last: this frees the state.
+    for (auto it = colliders.begin(); it != colliders.end(); ++it)
+        if (it->get() == state) {
+            colliders.erase(it);
+            break;
+        }
     structureDirty = true;
 }
 
