@@ -275,11 +275,10 @@ int main(int argc, char** argv) {
         if (scenario) {
             auto status = scenario->Tick();
             if (status != platform::ScenarioRunner::Status::Running) {
+                // The runner logs a pass itself; a failure is printed here with its step.
                 if (status == platform::ScenarioRunner::Status::Failed) {
                     platform::Log::Error("Scenario failed: " + scenario->failure());
                     exitCode = kFailed;
-                } else {
-                    platform::Log::Info("Scenario passed");
                 }
                 if (window) window->Present();
                 break;
