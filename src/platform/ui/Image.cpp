@@ -6,7 +6,8 @@ namespace platform {
 
 GW_REFLECT(Image) {
     t.Field("sprite", &Image::sprite);
-    t.Field("type", &Image::type);
+    // "type" names the component in scene files, so the image type goes by another key.
+    t.Field("imageType", &Image::type);
     t.Field("fillAmount", &Image::fillAmount);
 }
 
