@@ -19,7 +19,9 @@
 #include "platform/render/Window.h"
 #include "platform/ui/UiContext.h"
 
+#include "platform/render/GlVertexLayout.h"
 #include <backends/imgui_impl_opengl3.h>
+
 #include <epoxy/gl.h>
 #include <imgui.h>
 
@@ -349,15 +351,7 @@ GpuMesh* UploadMesh(GlRenderer::State& s, Mesh* mesh) {
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, data.size() * sizeof(float), data.data(), GL_STATIC_DRAW);
-    const GLsizei stride = 12 * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(24));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(32));
+    gl::EnableMeshVertexLayout();
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
     const auto& triangles = mesh->triangles();
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, triangles.size() * sizeof(int32_t), triangles.data(),

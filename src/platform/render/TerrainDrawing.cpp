@@ -7,6 +7,8 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/TerrainRenderer.h"
 
+#include "platform/render/GlVertexLayout.h"
+
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -15,7 +17,7 @@
 namespace platform {
 
 namespace {
-constexpr int kFloatsPerVertex = 12; // position, normal, uv, colour: as mesh vertices
+constexpr int kFloatsPerVertex = gl::kMeshFloatsPerVertex;
 constexpr int kBlockSide = TerrainData::kChunkCells + 1;
 } // namespace
 
@@ -77,15 +79,7 @@ void TerrainDrawing::Rebuild(GpuTerrain& gpu, const TerrainData& data) {
                  static_cast<GLsizeiptr>(chunks) * gpu.blockVertices * kFloatsPerVertex *
                      sizeof(float),
                  nullptr, GL_DYNAMIC_DRAW);
-    const GLsizei stride = kFloatsPerVertex * sizeof(float);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(24));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(32));
+    gl::EnableMeshVertexLayout();
     for (int column = 0; column < 4; ++column)
         glDisableVertexAttribArray(4 + column);
 
