@@ -1,0 +1,117 @@
+#include "missions/MissionController.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Instantiate.h"
+#include "platform/core/Log.h"
+#include "platform/core/Reflect.h"
+#include "profile/PlayerProfile.h"
+#include "ui/GUIController.h"
+#include "ui/ScreenLose.h"
+
+namespace Construction {
+
+GW_REFLECT(MissionController) {
+    t.Method("ReplayMission", &MissionController::ReplayMission);
+    t.Method("StartNextMission", &MissionController::StartNextMission);
+    t.Method("ForceCompleteMission", &MissionController::ForceCompleteMission);
+    t.Method("StartLastMission", &MissionController::StartLastMission);
+    t.Method("FailMission", &MissionController::FailMission);
+}
+
+Mission* MissionController::CurrentMission() const {
+    return currentContract ? currentContract->CurrentMission() : nullptr;
+}
+
+platform::Transform* MissionController::CurrentTarget() const {
+    Mission* mission = CurrentMission();
+    Task* task = mission ? mission->CurrentTask() : nullptr;
+    return task ? task->TargetPoint() : nullptr;
+}
+
+void MissionController::Start() {
+    platform::Log::Info("Mission controller started!");
+    StartCoroutine(StartAfterDelay());
+}
+
+platform::Routine MissionController::StartAfterDelay() {
+    co_await platform::WaitForSeconds(START_DELAY);
+    StartContract(selectContractTemplate, selectMissionIndex);
+}
+
+platform::Routine MissionController::StartNextFrame(int missionIndex) {
+    co_await platform::NextFrame();
+    if (currentContract)
+        currentContract->StartMission(missionIndex, [this]() { OnFinishContract(); });
+}
+
+void MissionController::DestroyCurrent() {
+    if (!currentContract) return;
+    platform::GameObject* object = currentContract->gameObject();
+    // Switched off now, so that the hidden map objects come back before the new copy hides
+    // them again; the object itself goes at the end of the frame.
+    object->SetActive(false);
+    platform::Destroy(object);
+    currentContract.Reset();
+}
+
+void MissionController::StartContract(platform::Template* contractTemplate, int missionIndex) {
+    if (currentContract && contractTemplate) DestroyCurrent();
+    if (contractTemplate) {
+        platform::GameObject* copy = platform::Instantiate(*contractTemplate);
+        if (!copy) return;
+        copy->transform()->SetParent(transform(), true);
+        currentContract = copy->GetComponent<Contract>();
+        if (!currentContract) {
+            platform::Log::Error("The contract template has no Contract at its root");
+            platform::Destroy(copy);
+            return;
+        }
+        StartCoroutine(StartNextFrame(missionIndex));
+        return;
+    }
+    Contract* own = nullptr;
+    for (platform::Transform* child : transform()->children())
+        if ((own = child->gameObject()->GetComponent<Contract>())) break;
+    currentContract = own;
+    if (own) own->StartMission(missionIndex, [this]() { OnFinishContract(); });
+}
+
+void MissionController::ReplayMission() {
+    if (!currentContract) return;
+    currentContract->ForceInterruptContract();
+    StartContract(selectContractTemplate, currentContract->CurrentMissionIndex());
+}
+
+void MissionController::StartNextMission() {
+    if (currentContract) currentContract->StartNextMission();
+}
+
+void MissionController::ForceCompleteMission() {
+    if (currentContract) currentContract->ForceCompleteMission();
+}
+
+void MissionController::StartLastMission() {
+    if (currentContract) currentContract->StartLastMission();
+}
+
+void MissionController::FailMission() {
+    PlayerProfile::Instance()->FailMission(true);
+    GUIController::Instance()->showScreen<ScreenLose>();
+}
+
+void MissionController::OnFinishContract() {
+    if (!currentContract) return;
+    PlayerProfile* profile = PlayerProfile::Instance();
+    const int contractId = currentContract->Id();
+    ContractData* record = profile->GetContractData(contractId);
+    if (record && record->finished) {
+        platform::Log::Info("Contract finished one again!");
+    } else {
+        profile->ChangeMoney(currentContract->Reward(), true);
+        profile->FinishContract(contractId, true);
+        platform::Log::Info("Contract finished for the first time!");
+    }
+    DestroyCurrent();
+}
+
+} // namespace Construction

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "frame/Singleton.h"
+#include "missions/Contract.h"
+#include "platform/core/Asset.h"
+
+namespace Construction {
+
+/// The game scene's manager of the contract being played: instantiates the chosen contract
+/// shortly after the scene starts, is the entry point of the in-mission screens and failure
+/// triggers, and pays a contract's reward on its first completion.
+class MissionController : public Singleton<MissionController> {
+    GW_OBJECT(MissionController, Singleton<MissionController>)
+public:
+    /// The contract template chosen in the menu; kept across scene loads.
+    static inline platform::Template* selectContractTemplate = nullptr;
+    /// The chosen mission index, 0-based.
+    static inline int selectMissionIndex = 0;
+    static constexpr float START_DELAY = 0.2f; ///< s, scene start to contract instantiation
+
+    platform::Ref<Contract> currentContract;
+
+    /// The scene's controller if there is one; never creates one (screens use it, and the
+    /// menu scene has none).
+    static MissionController* Find() {
+        return IsAwake() ? Instance() : platform::FindObjectOfType<MissionController>();
+    }
+
+    Contract* CurrentContract() const { return currentContract.get(); }
+    Mission* CurrentMission() const;
+    platform::Transform* CurrentTarget() const;
+
+    void Start() override;
+    void StartContract(platform::Template* contractTemplate, int missionIndex);
+    void ReplayMission();
+    void StartNextMission();
+    void ForceCompleteMission();
+    void StartLastMission();
+    void FailMission();
+    /// The contract-finished handler: the reward on the first completion only.
+    void OnFinishContract();
+
+private:
+    platform::Routine StartAfterDelay();
+    platform::Routine StartNextFrame(int missionIndex);
+    void DestroyCurrent();
+};
+
+} // namespace Construction

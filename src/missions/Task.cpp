@@ -1,0 +1,80 @@
+#include "missions/Task.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Reflect.h"
+#include "ui/GUIController.h"
+#include "ui/ScreenInfo.h"
+
+namespace Construction {
+
+GW_REFLECT(Task) {
+    t.Field("stepsCount", &Task::stepsCount);
+    t.Field("targetPoint", &Task::targetPoint);
+    t.Method("NextStep", &Task::NextStep);
+}
+
+void Task::Awake() { CollectExtensions(); }
+
+void Task::CollectExtensions() {
+    if (collected_) return;
+    collected_ = true;
+    taskPreparing.clear();
+    for (platform::Behaviour* behaviour :
+         gameObject()->GetComponentsInChildren<platform::Behaviour>(true))
+        if (auto* extension = dynamic_cast<ITaskExtension*>(behaviour))
+            taskPreparing.push_back(extension);
+}
+
+void Task::UpdateCounter() const {
+    if (!GUIController::IsAwake() && !platform::FindObjectOfType<GUIController>()) return;
+    if (auto* info = GUIController::Instance()->FindScreenWithCast<ScreenInfo>())
+        info->UpdateText(stepsCount, currentStepsCount);
+}
+
+void Task::StartTask(std::function<void(bool)> onFinish) {
+    CollectExtensions();
+    platform::Log::Info("Task " + gameObject()->name + " started!");
+    // Steps left pending by an earlier run do not count towards this one.
+    CancelInvoke("NextStep");
+    currentStepsCount = stepsCount;
+    onFinishTask = std::move(onFinish);
+    running_ = true;
+    UpdateCounter();
+    for (ITaskExtension* extension : taskPreparing)
+        extension->StartTask();
+    OnStart();
+}
+
+void Task::NextStep() {
+    if (!running_) return; // finished or interrupted: a late step changes nothing
+    platform::Log::Info("Next step");
+    currentStepsCount -= 1;
+    UpdateCounter();
+    if (currentStepsCount <= 0) FinishTask(true);
+}
+
+void Task::Stop() {
+    running_ = false;
+    CancelInvoke("NextStep");
+    OnFinish();
+    for (ITaskExtension* extension : taskPreparing)
+        extension->FinishTask();
+}
+
+void Task::FinishTask(bool isSuccess) {
+    if (!running_) return;
+    Stop();
+    // Taken out first: the mission may start this same task again from the callback.
+    auto callback = std::move(onFinishTask);
+    onFinishTask = nullptr;
+    if (callback) callback(isSuccess);
+}
+
+void Task::InterruptTask() {
+    if (!running_) return;
+    Stop();
+    onFinishTask = nullptr;
+}
+
+} // namespace Construction

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "missions/ITaskExtension.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/Transform.h"
+
+#include <functional>
+#include <vector>
+
+namespace Construction {
+
+/// One goal of a mission and the base of every task type: counts the steps still needed,
+/// shows the count on the step counter, runs its extensions and its own hooks, and reports
+/// its end to the mission.
+///
+/// A task reports its end exactly once per start: a step (direct or a pending delayed
+/// "NextStep") that arrives after the task finished or was interrupted is ignored, and an
+/// interrupted task never reports.
+class Task : public platform::Behaviour {
+    GW_OBJECT(Task, platform::Behaviour)
+public:
+    int stepsCount = 0;                             ///< steps that finish the task
+    platform::Ref<platform::Transform> targetPoint; ///< shown on the map while running
+    std::function<void(bool)> onFinishTask;
+    std::vector<ITaskExtension*> taskPreparing; ///< extensions among the children
+    int currentStepsCount = 0;                  ///< steps still needed
+
+    platform::Transform* TargetPoint() const { return targetPoint.get(); }
+    bool IsRunning() const { return running_; }
+
+    void Awake() override;
+    void StartTask(std::function<void(bool)> onFinish);
+    void NextStep();
+    bool IsLastStep() const { return currentStepsCount < 2; }
+    void FinishTask(bool isSuccess);
+    void InterruptTask();
+
+protected:
+    virtual void OnStart() {}
+    virtual void OnFinish() {}
+
+private:
+    void CollectExtensions();
+    void UpdateCounter() const;
+    /// The task's own finish hook and its extensions' finish steps; clears running state and
+    /// pending steps.
+    void Stop();
+    bool collected_ = false;
+    bool running_ = false;
+};
+
+} // namespace Construction

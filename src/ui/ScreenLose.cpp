@@ -1,0 +1,29 @@
+#include "ui/ScreenLose.h"
+
+#include "missions/MissionController.h"
+#include "platform/core/Reflect.h"
+#include "services/ZQAdsManager.h"
+#include "ui/ScreenLoading.h"
+
+namespace Construction {
+
+GW_REFLECT(ScreenLose) {
+    t.Field("failSound", &ScreenLose::failSound);
+    t.Method("OnMenuClick", &ScreenLose::OnMenuClick);
+    t.Method("TryAgainClick", &ScreenLose::TryAgainClick);
+}
+
+void ScreenLose::OnEnable() {
+    if (failSound) failSound->Play();
+}
+
+void ScreenLose::OnMenuClick() {
+    ZQAdsManager::Instance()->ShowInterstitial();
+    ScreenLoading::LeaveForMenu();
+}
+
+void ScreenLose::TryAgainClick() {
+    if (MissionController* missions = MissionController::Find()) missions->ReplayMission();
+}
+
+} // namespace Construction

@@ -1,0 +1,51 @@
+#include "ui/ScreenMissionText.h"
+
+#include "missions/MissionController.h"
+#include "platform/core/Log.h"
+#include "platform/core/Reflect.h"
+#include "services/LocalizationService.h"
+#include "services/ZQAdsManager.h"
+#include "ui/GUIController.h"
+
+namespace Construction {
+
+GW_REFLECT(ScreenMissionText) {
+    t.Field("missionDescText", &ScreenMissionText::missionDescText);
+    t.Field("missionCaptionText", &ScreenMissionText::missionCaptionText);
+    t.Method("SetNextSlide", &ScreenMissionText::SetNextSlide);
+}
+
+void ScreenMissionText::InitText(int number, const std::vector<std::string>& missionDescriptions,
+                                 std::function<void()> onRead) {
+    currentSlide = -1;
+    missionNumber = number;
+    missionDescription = missionDescriptions;
+    onTextRead = std::move(onRead);
+    SetNextSlide();
+}
+
+void ScreenMissionText::SetNextSlide() {
+    currentSlide += 1;
+    auto* texts = ZQ::Localization::LocalizationService::Instance();
+    if (currentSlide < static_cast<int>(missionDescription.size())) {
+        platform::Log::Info("Set text of currentSlide: " + std::to_string(currentSlide));
+        if (missionDescText)
+            missionDescText->SetText(texts->GetTextByKey(missionDescription[currentSlide]));
+        if (missionCaptionText)
+            missionCaptionText->SetText(texts->GetTextByKey("missionNameText") + " " +
+                                        std::to_string(missionNumber));
+        return;
+    }
+    if (GUIController::IsAwake() || platform::FindObjectOfType<GUIController>())
+        GUIController::Instance()->HideAllScreens();
+    MissionController* missions = MissionController::Find();
+    Mission* mission = missions ? missions->CurrentMission() : nullptr;
+    if (mission && mission->GetCarType() != CarType::None)
+        ZQAdsManager::Instance()->ShowInterstitial();
+    // Taken out first: a continuation runs once, even if the continue control is pressed again.
+    auto continuation = std::move(onTextRead);
+    onTextRead = nullptr;
+    if (continuation) continuation();
+}
+
+} // namespace Construction

@@ -1,0 +1,34 @@
+#include "ui/ScreenVictory.h"
+
+#include "missions/MissionController.h"
+#include "platform/core/Reflect.h"
+#include "services/ZQAdsManager.h"
+#include "ui/ScreenLoading.h"
+
+namespace Construction {
+
+GW_REFLECT(ScreenVictory) {
+    t.Method("OnMenuClick", &ScreenVictory::OnMenuClick);
+    t.Method("OnNextClick", &ScreenVictory::OnNextClick);
+}
+
+namespace {
+void InterstitialForVehicleMission() {
+    MissionController* missions = MissionController::Find();
+    Mission* mission = missions ? missions->CurrentMission() : nullptr;
+    if (mission && mission->GetCarType() != CarType::None)
+        ZQAdsManager::Instance()->ShowInterstitial();
+}
+} // namespace
+
+void ScreenVictory::OnMenuClick() {
+    InterstitialForVehicleMission();
+    ScreenLoading::LeaveForMenu();
+}
+
+void ScreenVictory::OnNextClick() {
+    InterstitialForVehicleMission();
+    if (MissionController* missions = MissionController::Find()) missions->StartNextMission();
+}
+
+} // namespace Construction
