@@ -1,0 +1,146 @@
+#include "cameras/CameraOrbit.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Instantiate.h"
+#include "platform/core/Reflect.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/input/AxisRegistry.h"
+#include "platform/math/Mathf.h"
+#include "platform/physics/Rigidbody.h"
+
+#include <cmath>
+
+namespace Construction {
+
+GW_REFLECT(CameraOrbit) {
+    t.Field("target", &CameraOrbit::target);
+    t.Field("distance", &CameraOrbit::distance);
+    t.Field("xSpeed", &CameraOrbit::xSpeed);
+    t.Field("ySpeed", &CameraOrbit::ySpeed);
+    t.Field("yMinLimit", &CameraOrbit::yMinLimit);
+    t.Field("yMaxLimit", &CameraOrbit::yMaxLimit);
+    t.Field("x", &CameraOrbit::x);
+    t.Field("y", &CameraOrbit::y);
+    t.Field("heightKoef", &CameraOrbit::heightKoef);
+    t.Field("minDist", &CameraOrbit::minDist);
+    t.Field("maxDist", &CameraOrbit::maxDist);
+    t.Field("k", &CameraOrbit::k);
+    t.Method("StartSetPosition", &CameraOrbit::StartSetPosition);
+}
+
+namespace {
+
+constexpr const char* kHorizontalAxis = "HorizontalTouch";
+constexpr const char* kVerticalAxis = "VerticalTouch";
+constexpr float kIdleAxis = 0.1f;    // pad values within this count as resting
+constexpr float kReturnDelay = 5.0f; // seconds of rest before the view eases back
+constexpr float kDragStep = 0.02f;   // per frame, deliberately not scaled by frame time
+
+/// An Euler angle read back in 0..360 as -180..180, so a slightly negative pitch stays one.
+float Signed(float degrees) { return degrees > 180.0f ? degrees - 360.0f : degrees; }
+
+} // namespace
+
+float CameraOrbit::ClampAngle(float angle, float min, float max) {
+    if (angle < -360.0f) angle += 360.0f;
+    if (angle > 360.0f) angle -= 360.0f;
+    return platform::Mathf::Clamp(angle, min, max);
+}
+
+void CameraOrbit::Init(platform::Transform* currentTransform) {
+    cameraTransform = transform();
+    playerTransform = currentTransform;
+    if (!currentTransform) return;
+    angles = currentTransform->eulerAngles();
+    x = angles.y;
+    y = angles.x;
+    if (auto* body = GetComponent<platform::Rigidbody>()) body->freezeRotation = true;
+    CreateStartPositionObject();
+    SaveStartPosition();
+}
+
+void CameraOrbit::CreateStartPositionObject() {
+    // An empty object stands in for a cube whose renderer and collider are both off: it is
+    // only a placement that turns with the vehicle.
+    if (startPosition) platform::Destroy(startPosition->gameObject());
+    auto* marker = platform::GameObject::Create("CamStartPosition");
+    if (playerTransform) marker->transform()->SetParent(playerTransform.get(), true);
+    startPosition = marker->transform();
+}
+
+void CameraOrbit::SaveStartPosition() {
+    if (!startPosition) return;
+    platform::Quaternion view = platform::Quaternion::Euler(y, x, 0);
+    platform::Vector3 centre =
+        target ? target->position()
+               : (playerTransform ? playerTransform->position() : platform::Vector3());
+    startPosition->SetPositionAndRotation(view * platform::Vector3(0, 0, -distance) + centre +
+                                              platform::Vector3::up() * heightKoef,
+                                          view);
+}
+
+void CameraOrbit::SetPosition() {
+    if (!isSetPositionNow || !startPosition) return;
+    platform::Quaternion current = platform::Quaternion::Euler(y, x, 0);
+    platform::Quaternion blended = platform::Quaternion::Slerp(current, startPosition->rotation(),
+                                                               platform::Time::deltaTime() * k);
+    platform::Vector3 euler = blended.eulerAngles();
+    x = euler.y;
+    y = Signed(euler.x);
+}
+
+void CameraOrbit::LateUpdate() {
+    if (!target) return;
+    platform::Transform* self = transform();
+    rotation = self->rotation();
+    position = self->position();
+    const platform::AxisRegistry& pad = platform::AxisRegistry::Joystick();
+
+    bool pressed = platform::Input::GetMouseButton(0) || platform::Input::touchCount() > 0;
+    if (pressed) {
+        int touches = platform::Input::touchCount();
+        if (isFirstTap) {
+            isFirstTap = false;
+        } else if (touches < 2) {
+            xAxis = platform::Mathf::Clamp(pad.GetAxis(kHorizontalAxis), -1.0f, 1.0f);
+            yAxis = platform::Mathf::Clamp(pad.GetAxis(kVerticalAxis), -1.0f, 1.0f);
+            x += xAxis * xSpeed * kDragStep;
+            y -= yAxis * ySpeed * kDragStep;
+            y = ClampAngle(y, yMinLimit, yMaxLimit);
+        } else if (touches == 2) {
+            touchZero = platform::Input::GetTouch(0);
+            touchOne = platform::Input::GetTouch(1);
+            touchZeroPrevPos = touchZero.position - touchZero.deltaPosition;
+            touchOnePrevPos = touchOne.position - touchOne.deltaPosition;
+            prevTouchDeltaMag = (touchZeroPrevPos - touchOnePrevPos).magnitude();
+            touchDeltaMag = (touchZero.position - touchOne.position).magnitude();
+            deltaMagnitudeDiff = prevTouchDeltaMag - touchDeltaMag;
+            distance += deltaMagnitudeDiff * 0.5f;
+        }
+    }
+    distance = platform::Mathf::Clamp(distance, minDist, maxDist);
+
+    if (std::fabs(pad.GetAxis(kHorizontalAxis)) <= kIdleAxis &&
+        std::fabs(pad.GetAxis(kVerticalAxis)) <= kIdleAxis) {
+        isFirstTap = true;
+        if (isCanSetPosition) {
+            isCanSetPosition = false;
+            Invoke("StartSetPosition", kReturnDelay);
+        }
+    } else {
+        isCanSetPosition = true;
+        isSetPositionNow = false;
+        // The return waits for 5 seconds of rest after the last use, not after the first.
+        CancelInvoke("StartSetPosition");
+    }
+    SetPosition();
+
+    rotation = platform::Quaternion::Euler(y, x, 0);
+    position = rotation * platform::Vector3(0, 0, -distance) + target->position() +
+               platform::Vector3::up() * heightKoef;
+    self->SetRotation(rotation);
+    self->SetPosition(position);
+}
+
+} // namespace Construction
