@@ -17,8 +17,6 @@ GW_REFLECT(Task) {
 void Task::Awake() { CollectExtensions(); }
 
 void Task::CollectExtensions() {
-    if (collected_) return;
-    collected_ = true;
     taskPreparing.clear();
     for (platform::Behaviour* behaviour :
          gameObject()->GetComponentsInChildren<platform::Behaviour>(true))
@@ -33,6 +31,7 @@ void Task::UpdateCounter() const {
 }
 
 void Task::StartTask(std::function<void(bool)> onFinish) {
+    // Gathered again at every start, so that the list matches what the task holds now.
     CollectExtensions();
     platform::Log::Info("Task " + gameObject()->name + " started!");
     // Steps left pending by an earlier run do not count towards this one.

@@ -45,7 +45,6 @@ private:
     /// The task's own finish hook and its extensions' finish steps; clears running state and
     /// pending steps.
     void Stop();
-    bool collected_ = false;
     bool running_ = false;
 };
 
