@@ -1,0 +1,46 @@
+#include "vehicles/physics/VehicleCamera.h"
+
+#include "platform/core/Reflect.h"
+#include "platform/core/Time.h"
+#include "platform/math/Mathf.h"
+#include "platform/math/Quaternion.h"
+
+namespace Construction {
+
+GW_REFLECT(VehicleCamera) {
+    t.Field("playerCar", &VehicleCamera::playerCar);
+    t.Field("distance", &VehicleCamera::distance);
+    t.Field("height", &VehicleCamera::height);
+    t.Field("heightOffset", &VehicleCamera::heightOffset);
+    t.Field("rotationDamping", &VehicleCamera::rotationDamping);
+    t.Field("heightDamping", &VehicleCamera::heightDamping);
+    t.Method("Init", &VehicleCamera::Init);
+}
+
+void VehicleCamera::Init() {
+    if (!playerCar) return;
+    currentYaw_ = playerCar->eulerAngles().y;
+    currentHeight_ = playerCar->position().y + height;
+    Place(currentYaw_, currentHeight_);
+}
+
+void VehicleCamera::LateUpdate() {
+    if (!playerCar) return;
+    float dt = platform::Time::deltaTime();
+    currentYaw_ =
+        platform::Mathf::LerpAngle(currentYaw_, playerCar->eulerAngles().y, rotationDamping * dt);
+    currentHeight_ =
+        platform::Mathf::Lerp(currentHeight_, playerCar->position().y + height, heightDamping * dt);
+    Place(currentYaw_, currentHeight_);
+}
+
+void VehicleCamera::Place(float yaw, float y) {
+    platform::Vector3 behind =
+        platform::Quaternion::Euler(0, yaw, 0) * platform::Vector3(0, 0, -distance);
+    platform::Vector3 position = playerCar->position() + behind;
+    position.y = y;
+    transform()->SetPosition(position);
+    transform()->LookAt(playerCar->position() + platform::Vector3::up() * heightOffset);
+}
+
+} // namespace Construction

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "cameras/CameraOrbit.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/FieldTraits.h"
+#include "vehicles/physics/VehicleCamera.h"
+
+namespace Construction {
+
+/// The views the main camera can show of the vehicle.
+enum class VehicleCameraMode { Chase, Orbit, Cockpit };
+
+/// Switches the main camera between the chase view, the orbit view and the vehicle's cockpit
+/// viewpoint (its CockpitCamera marker). The vehicle is the chase camera's target.
+class VehicleCameraManager : public platform::Behaviour {
+    GW_OBJECT(VehicleCameraManager, platform::Behaviour)
+public:
+    platform::Ref<VehicleCamera> carCamera; ///< on the same object unless set
+    platform::Ref<CameraOrbit> orbitCamera; ///< on the same object unless set
+    VehicleCameraMode defaultMode = VehicleCameraMode::Orbit;
+    float orbitDistance = 12; ///< m, handed to the orbit view when it is chosen
+
+    VehicleCameraMode cameraMode = VehicleCameraMode::Orbit; ///< the view shown now
+
+    /// Shows a view. The cockpit view falls back to the chase view on a vehicle without a
+    /// cockpit marker.
+    void SetCameraMode(VehicleCameraMode mode);
+    /// The next view in the order chase, orbit, cockpit.
+    void ChangeCamera();
+    /// Back to the default view, with the current vehicle.
+    void ResetCamera();
+    platform::Transform* Vehicle() const;
+
+    void Awake() override;
+    void LateUpdate() override;
+
+private:
+    platform::Ref<platform::Transform> cockpit_;
+};
+
+} // namespace Construction
+
+GW_ENUM(Construction::VehicleCameraMode, {"Chase", 0}, {"Orbit", 1}, {"Cockpit", 2});
