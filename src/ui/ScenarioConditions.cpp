@@ -10,6 +10,11 @@
 //                   stores the contract template and mission index in the mission
 //                   controller's two static fields, as the mission list does, loads the game
 //                   scene and is met at once; an unknown template is reported as unmet.
+//   "call"          {"path": "MissionController", "component": "MissionController",
+//                   "method": "FailMission"}: runs a method without arguments that scene data
+//                   may bind (as a button would) on the component of the active object at that
+//                   path; met once it ran, unmet while the object, component or method is
+//                   missing. Scenarios use it for game events that have no control of their own.
 #include "frame/GameManager.h"
 #include "missions/MissionController.h"
 #include "platform/core/Instantiate.h"
@@ -103,10 +108,25 @@ Result StartContract(const Json& args) {
     return std::nullopt;
 }
 
+Result CallMethod(const Json& args) {
+    for (const char* key : {"path", "component", "method"})
+        if (!args.contains(key) || !args[key].is_string())
+            return std::string("\"") + key + "\" is not given";
+    const std::string path = args["path"].get<std::string>();
+    platform::GameObject* object = platform::GameObject::Find(path);
+    if (!object) return "no active object " + path;
+    platform::Component* component = object->GetComponent(args["component"].get<std::string>());
+    if (!component) return path + " has no " + args["component"].get<std::string>();
+    if (!component->GetType().CallMethod(*component, args["method"].get<std::string>()))
+        return "no method " + args["method"].get<std::string>();
+    return std::nullopt;
+}
+
 [[maybe_unused]] const bool registered = [] {
     platform::ScenarioRunner::RegisterCondition("screen", ScreenCondition);
     platform::ScenarioRunner::RegisterCondition("profile", ProfileCondition);
     platform::ScenarioRunner::RegisterCondition("startContract", StartContract);
+    platform::ScenarioRunner::RegisterCondition("call", CallMethod);
     return true;
 }();
 
