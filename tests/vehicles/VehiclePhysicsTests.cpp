@@ -263,3 +263,24 @@ TEST(VehiclePhysics, DownSpeedFromDigSlowsForTwoSeconds) {
     test.Simulate(1);
     EXPECT_FLOAT_EQ(v.car->engineTorque, 2000);
 }
+
+// In a steady turn the anti-roll bars keep the body more upright than bare springs do.
+TEST(VehiclePhysics, AntiRollReducesBodyRollInATurn) {
+    auto rollInTurn = [](float antiRoll) {
+        TestWorld test;
+        TestVehicle v;
+        v.car->antiRoll = antiRoll;
+        v.car->engineTorque = 1500;
+        test.Simulate(1);
+        v.car->throttleInput = 1;
+        test.Simulate(2);
+        v.car->throttleInput = 0.4f;
+        v.car->steerInput = 1;
+        test.Simulate(2);
+        return Vector3::Angle(v.body->transform()->up(), Vector3::up());
+    };
+    float bare = rollInTurn(0);
+    float withBars = rollInTurn(30000);
+    EXPECT_GT(bare, 0.5f) << "the turn rolls the body";
+    EXPECT_LT(withBars, 0.7f * bare);
+}
