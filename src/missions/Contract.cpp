@@ -25,8 +25,6 @@ GW_REFLECT(Contract) {
 void Contract::Awake() { Collect(); }
 
 void Contract::Collect() {
-    if (collected_) return;
-    collected_ = true;
     missions.clear();
     for (Mission* mission : gameObject()->GetComponentsInChildren<Mission>(true))
         missions.emplace_back(mission);
@@ -39,6 +37,7 @@ Mission* Contract::CurrentMission() const {
 }
 
 void Contract::Start() {
+    Collect(); // again: children added after creation count too
     for (size_t i = 0; i < missions.size(); ++i) {
         if (!missions[i]) continue;
         missions[i]->Init(static_cast<int>(i), id);
@@ -59,7 +58,7 @@ void Contract::OnDisable() {
 }
 
 void Contract::StartMission(int missionIndex, std::function<void()> onFinish) {
-    Collect();
+    if (missions.empty()) Collect();
     const int count = static_cast<int>(missions.size());
     if (missionIndex < count && missionIndex >= 0) {
         currentMissionIndex = missionIndex;

@@ -43,7 +43,6 @@ private:
     void InterruptCurrent();
     void FinishContract();
     std::vector<platform::Ref<platform::GameObject>> hiddenObjects_;
-    bool collected_ = false;
 };
 
 } // namespace Construction

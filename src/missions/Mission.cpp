@@ -1,8 +1,10 @@
 #include "missions/Mission.h"
 
+#include "cameras/CameraOrbit.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
+#include "platform/render/Camera.h"
 #include "profile/PlayerProfile.h"
 #include "ui/GUIController.h"
 #include "ui/ScreenAutoComplete.h"
@@ -24,8 +26,6 @@ GW_REFLECT(Mission) {
 void Mission::Awake() { Collect(); }
 
 void Mission::Collect() {
-    if (collected_) return;
-    collected_ = true;
     tasks.clear();
     for (Task* task : gameObject()->GetComponentsInChildren<Task>(true))
         tasks.emplace_back(task);
@@ -50,7 +50,7 @@ void Mission::Init(int number, int contractId) {
 }
 
 void Mission::StartMission(std::function<void(bool)> onFinish) {
-    Collect();
+    Collect(); // gathered again, so that the lists match what the mission holds now
     platform::Log::Info("Mission " + gameObject()->name + " started!");
     onFinishMission = std::move(onFinish);
     CarController* cars = CarController::Instance();
@@ -69,8 +69,14 @@ void Mission::StartMission(std::function<void(bool)> onFinish) {
     }
     if (PlayerProfile::Instance()->failedMissionCount > 0)
         GUIController::Instance()->showScreen<ScreenAutoComplete>();
-    // The orbit camera's distance for the digging machine belongs to the cameras module,
-    // which the vehicles issue wires in.
+    if (carType == CarType::KruppDiggingMachine) {
+        // The digging machine is far larger than the others: the camera may back off further.
+        platform::Camera* camera = platform::Camera::main();
+        if (auto* orbit = camera ? camera->GetComponent<CameraOrbit>() : nullptr) {
+            platform::Log::Info("CAMERA   " + orbit->GetName());
+            orbit->maxDist = 250;
+        }
+    }
 }
 
 void Mission::OnFinishTask(bool isSuccess) {

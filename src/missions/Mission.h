@@ -45,7 +45,6 @@ public:
 private:
     void Collect();
     void OnFinishTask(bool isSuccess);
-    bool collected_ = false;
 };
 
 } // namespace Construction

@@ -36,6 +36,12 @@ void ScreenMissionText::SetNextSlide() {
                                         std::to_string(missionNumber));
         return;
     }
+    // Only the first advance past the last slide ends the briefing: a second tap on the
+    // continue control neither shows another advert nor runs anything again.
+    if (currentSlide > static_cast<int>(missionDescription.size())) {
+        currentSlide = static_cast<int>(missionDescription.size());
+        return;
+    }
     if (GUIController::IsAwake() || platform::FindObjectOfType<GUIController>())
         GUIController::Instance()->HideAllScreens();
     MissionController* missions = MissionController::Find();

@@ -1,0 +1,133 @@
+#include "MissionWorld.h"
+
+#include "cameras/CameraOrbit.h"
+#include "frame/GameManager.h"
+#include "missions/Contract.h"
+#include "missions/Mission.h"
+#include "platform/core/Instantiate.h"
+#include "platform/io/Application.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
+#include "services/ZQAdsManager.h"
+#include "ui/PauseButton.h"
+#include "ui/ScreenPause.h"
+
+#include <gtest/gtest.h>
+
+using namespace Construction;
+using platform::LogLevel;
+using testing_support::MissionWorld;
+
+namespace {
+
+int Ads() { return ZQAdsManager::Instance()->interstitialsShown; }
+
+// A controller holding a contract of its own (no template) whose single mission has the
+// given vehicle type, started and past its briefing.
+Mission* RunOwnMission(MissionWorld& game, CarType type, std::vector<std::string> keys) {
+    game.controller = game.StartController(nullptr, 0);
+    auto* contract = game.test.Make<Contract>("Contract", game.controller->transform());
+    auto* mission = game.test.Make<Mission>("M", contract->transform());
+    mission->carType = type;
+    mission->missionDescription = std::move(keys);
+    game.test.Make<ProbeTask>("T", mission->transform())->stepsCount = 2;
+    game.test.Simulate(0.3f);
+    return mission;
+}
+
+} // namespace
+
+TEST(ScreenMissionText, ThreeSlidesThenTheContinuationOnceAndAnAdvertOnlyWithAVehicle) {
+    for (CarType type : {CarType::None, CarType::Excavator}) {
+        MissionWorld game;
+        Mission* mission = RunOwnMission(game, type, {"a", "b", "c"});
+        ASSERT_EQ(game.controller->CurrentMission(), mission);
+        int read = 0;
+        const int ads = Ads();
+        game.briefing->InitText(1, {"k0", "k1", "k2"}, [&] { ++read; });
+        EXPECT_EQ(game.briefing->currentSlide, 0);
+        EXPECT_TRUE(game.test.Logged(LogLevel::Info, "Set text of currentSlide: 0"));
+        game.briefing->SetNextSlide();
+        game.briefing->SetNextSlide();
+        EXPECT_TRUE(game.test.Logged(LogLevel::Info, "Set text of currentSlide: 2"));
+        EXPECT_EQ(read, 0);
+        game.briefing->SetNextSlide();
+        game.briefing->SetNextSlide();
+        EXPECT_EQ(read, 1);
+        EXPECT_EQ(Ads(), ads + (type == CarType::None ? 0 : 1));
+        EXPECT_FALSE(game.briefing->gameObject()->activeSelf()) << "all screens hidden";
+    }
+}
+
+TEST(ScreenInfo, HiddenForOneStepAndCountsDoneOfNeeded) {
+    MissionWorld game;
+    game.info->UpdateText(1, 1);
+    EXPECT_FALSE(game.info->gameObject()->activeSelf());
+    game.info->UpdateText(4, 4);
+    EXPECT_TRUE(game.info->gameObject()->activeSelf());
+    EXPECT_EQ(game.infoText->text, "0 / 4");
+    game.info->UpdateText(5, 3);
+    EXPECT_EQ(game.infoText->text, "2 / 5");
+}
+
+TEST(InMissionScreens, MenuButtonsShowAnAdvertWhereTheyShould) {
+    MissionWorld game;
+    RunOwnMission(game, CarType::None, {});
+    auto* pause = game.AddScreen<ScreenPause>("Pause");
+    const int before = Ads();
+    game.victory->OnMenuClick();
+    EXPECT_EQ(Ads(), before) << "victory of a mission without a vehicle";
+    game.lose->OnMenuClick();
+    pause->OnMenuClick();
+    game.completed->OnMenuClick();
+    EXPECT_EQ(Ads(), before + 3);
+}
+
+TEST(ScreenPause, KeepsItsTextWithoutKeysAndHidesDebugButtonsOutsideDebugBuilds) {
+    MissionWorld game;
+    platform::Application::SetDebugBuild(false);
+    Mission* mission = RunOwnMission(game, CarType::None, {});
+    mission->missionDescription.clear(); // Init gave it one; a mission without any
+    auto* pause = game.AddScreen<ScreenPause>("Pause");
+    pause->missionText = game.test.Make<platform::Text>("PauseText");
+    pause->missionText->text = "authored";
+    pause->debugButtonNext = game.test.Make<platform::Button>("Next");
+    pause->debugButtonLast = game.test.Make<platform::Button>("Last");
+    game.gui->AddScreen(pause);
+    auto* button = game.test.Make<PauseButton>("PauseButton");
+    button->Click();
+    EXPECT_TRUE(game.Shows(pause));
+    EXPECT_EQ(pause->missionText->text, "authored");
+    EXPECT_FALSE(pause->debugButtonNext->gameObject()->activeSelf());
+    EXPECT_FALSE(pause->debugButtonLast->gameObject()->activeSelf());
+    pause->DebugNextMission();
+    pause->DebugLastMission();
+    EXPECT_FALSE(game.test.Logged(LogLevel::Info, "Force complete mission 0"));
+    pause->OnResumeClick();
+    platform::Application::ResetForTests();
+}
+
+TEST(ScreenAutoComplete, DebugSwitchSkipsWithoutAnAdvert) {
+    MissionWorld game;
+    GameManager::Instance()->SetIsDebug(true);
+    game.profile->FailMission(true);
+    RunOwnMission(game, CarType::Excavator, {"a"});
+    game.ReadBriefing();
+    const int before = Ads();
+    game.autoComplete->ShowAdsClick();
+    EXPECT_EQ(Ads(), before);
+    EXPECT_EQ(game.profile->failedMissionCount, 0);
+    EXPECT_TRUE(game.test.Logged(LogLevel::Info, "Force complete mission 0"));
+}
+
+TEST(Mission, TheDiggingMachineLetsTheOrbitCameraBackOffTo250) {
+    for (CarType type : {CarType::Excavator, CarType::KruppDiggingMachine}) {
+        MissionWorld game;
+        auto* camera = game.test.Make<platform::Camera>("Main Camera");
+        camera->gameObject()->tag = "MainCamera";
+        auto* orbit = camera->gameObject()->AddComponent<CameraOrbit>();
+        RunOwnMission(game, type, {"a"});
+        game.ReadBriefing();
+        EXPECT_EQ(orbit->maxDist, type == CarType::KruppDiggingMachine ? 250.0f : 50.0f);
+    }
+}
