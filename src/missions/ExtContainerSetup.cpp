@@ -9,7 +9,8 @@ namespace Construction {
 GW_REFLECT(ExtContainerSetup) { t.Field("emptyAllContent", &ExtContainerSetup::emptyAllContent); }
 
 void ExtContainerSetup::StartTask() {
-    Car* car = CarController::IsAwake() ? CarController::Instance()->CurrentCar() : nullptr;
+    CarController* cars = CarController::Find();
+    Car* car = cars ? cars->CurrentCar() : nullptr;
     if (!car) return;
     if (auto* container = car->GetComponentInChildren<ContainerControl>(true))
         container->SetEmptyAllContentState(emptyAllContent);

@@ -11,13 +11,14 @@ GW_REFLECT(ExtInitSelfContent) {
 }
 
 void ExtInitSelfContent::StartTask() {
-    Car* car = CarController::IsAwake() ? CarController::Instance()->CurrentCar() : nullptr;
+    CarController* cars = CarController::Find();
+    Car* car = cars ? cars->CurrentCar() : nullptr;
     VisualContentStorage* storage = car ? car->ContentStorage() : nullptr;
     if (!storage) return;
     storage->Init(contentType, count);
     Content* content = storage->CurrentContent();
     // Physical cargo rides as a body of its own; it goes when the vehicle goes.
-    if (content && content->IsPhysics()) CarController::Instance()->AddPhysicContent(content);
+    if (content && content->IsPhysics()) cars->AddPhysicContent(content);
 }
 
 void ExtInitSelfContent::FinishTask() {}

@@ -9,7 +9,8 @@ namespace Construction {
 GW_REFLECT(ExtLoseCargoChecker) {}
 
 void ExtLoseCargoChecker::StartTask() {
-    Car* car = CarController::IsAwake() ? CarController::Instance()->CurrentCar() : nullptr;
+    CarController* cars = CarController::Find();
+    Car* car = cars ? cars->CurrentCar() : nullptr;
     if (!car) return;
     checker = car->GetComponentInChildren<ContentLoseChecker>(true);
     if (checker) checker->AddListener(this);

@@ -110,8 +110,7 @@ void Mission::InterruptMission() {
 void Mission::ReleaseMission() {
     for (IMissionPreparing* hook : missionPreparing)
         hook->FinishMission();
-    if (CarController::IsAwake() || platform::FindObjectOfType<CarController>())
-        CarController::Instance()->ClearCar();
+    if (CarController* cars = CarController::Find()) cars->ClearCar();
     currentTaskIndex = -1;
 }
 

@@ -19,6 +19,10 @@ public:
     /// Vehicle templates are looked up as prefix + the type's member name ("cars/Truck").
     std::string carTemplatesFolder = "cars/";
 
+    /// The scene's vehicle controller if there is one; never creates one.
+    static CarController* Find() {
+        return IsAwake() ? Instance() : platform::FindObjectOfType<CarController>();
+    }
     /// The vehicle on the map, or null.
     Car* CurrentCar() const { return currentCar.get(); }
     DrivingMode CurrentDrivingMode() const { return drivingMode; }

@@ -1,0 +1,111 @@
+#include "MissionWorld.h"
+
+#include "materials/ContainerControl.h"
+#include "materials/ContentLoseChecker.h"
+#include "missions/ExtContainerSetup.h"
+#include "missions/ExtInitSelfContent.h"
+#include "missions/ExtLoseCargoChecker.h"
+#include "platform/physics/BoxCollider.h"
+#include "vehicles/CarController.h"
+
+#include <gtest/gtest.h>
+
+using namespace Construction;
+using testing_support::MissionWorld;
+
+namespace {
+
+// A truck template: a body with a container and a cargo storage showing a physical pile of
+// two parts, and a lose checker around the load.
+void WriteTruck(MissionWorld& game) {
+    game.test.WriteContent("templates/cars/Truck.json", R"({ "name": "Truck", "id": "truck",
+      "components": [ { "type": "Car", "carContentStorage": "#storage" } ],
+      "children": [
+        { "name": "Body", "id": "body", "components": [
+            { "type": "UnloadingContentZone" },
+            { "type": "VisualContentStorage", "contentVisuals": ["#pile"] },
+            { "type": "ContainerControl" } ] },
+        { "name": "Storage", "id": "storage", "components": [
+            { "type": "VisualContentStorage", "contentVisuals": ["#pile"] } ] },
+        { "name": "Pile", "id": "pile", "components": [
+            { "type": "Content", "contentType": "Pile", "physicsContent": true,
+              "allContent": ["#p0", "#p1"] } ],
+          "children": [ { "name": "P0", "id": "p0", "components": [ { "type": "PartOfContent" } ] },
+                        { "name": "P1", "id": "p1", "components": [ { "type": "PartOfContent" } ] } ] },
+        { "name": "LoadGuard", "components": [ { "type": "ContentLoseChecker" } ] } ] })");
+}
+
+struct TruckMission {
+    MissionWorld game;
+    CarController* cars = nullptr;
+    Car* car = nullptr;
+    TruckMission() {
+        WriteTruck(game);
+        cars = game.test.Make<CarController>("CarController");
+        auto* spawn = platform::GameObject::Create("Spawn");
+        spawn->transform()->SetPosition({10, 0, 5});
+        car = cars->SpawnCar(CarType::Truck, spawn->transform());
+        game.test.Step();
+    }
+    template <class T> T* Part() const { return car->GetComponentInChildren<T>(true); }
+};
+
+} // namespace
+
+TEST(CarController, SpawnsAtThePointAndClearRemovesTheVehicleAndItsCargo) {
+    TruckMission truck;
+    ASSERT_NE(truck.car, nullptr);
+    EXPECT_EQ(truck.cars->CurrentCar(), truck.car);
+    EXPECT_EQ(truck.car->Type(), CarType::Truck);
+    EXPECT_NEAR(truck.car->transform()->position().x, 10.0f, 1e-5f);
+    auto* loose = truck.game.test.Make<Content>("LooseCrate");
+    truck.cars->AddPhysicContent(loose);
+    truck.cars->AddPhysicContent(loose);
+    EXPECT_EQ(truck.cars->physicContents.size(), 1u);
+    platform::Ref<Car> gone = truck.car;
+    platform::Ref<Content> crate = loose;
+    truck.cars->ClearCar();
+    truck.game.test.Step();
+    EXPECT_FALSE(gone);
+    EXPECT_FALSE(crate);
+    EXPECT_EQ(truck.cars->CurrentCar(), nullptr);
+    EXPECT_EQ(truck.cars->SpawnCar(CarType::None, nullptr), nullptr);
+}
+
+TEST(TaskExtensions, InitSelfContentLoadsTheVehicleAndHandsPhysicalCargoOver) {
+    TruckMission truck;
+    auto* ext = truck.game.test.Make<ExtInitSelfContent>("Ext");
+    ext->contentType = ContentType::Pile;
+    ext->count = 2;
+    ext->StartTask();
+    ASSERT_NE(truck.car->ContentStorage()->CurrentContent(), nullptr);
+    EXPECT_EQ(truck.car->ContentStorage()->CurrentContent()->Count(), 2);
+    ASSERT_EQ(truck.cars->physicContents.size(), 1u);
+    EXPECT_EQ(truck.cars->physicContents[0].get(), truck.car->ContentStorage()->CurrentContent());
+}
+
+TEST(TaskExtensions, ContainerSetupReachesTheVehiclesContainer) {
+    TruckMission truck;
+    auto* ext = truck.game.test.Make<ExtContainerSetup>("Ext");
+    ext->emptyAllContent = false;
+    ext->StartTask();
+    EXPECT_FALSE(truck.Part<ContainerControl>()->emptyAllContent);
+}
+
+TEST(TaskExtensions, LoseCargoFailsTheMissionPerLeavingPartWhileTheTaskRuns) {
+    TruckMission truck;
+    truck.game.controller = truck.game.test.Make<MissionController>("MissionController");
+    auto* ext = truck.game.test.Make<ExtLoseCargoChecker>("Ext");
+    ext->StartTask();
+    auto* guard = truck.Part<ContentLoseChecker>();
+    ASSERT_EQ(ext->checker.get(), guard);
+    auto* part = truck.Part<PartOfContent>();
+    auto* collider = part->gameObject()->AddComponent<platform::BoxCollider>();
+    guard->OnTriggerExit(*collider);
+    EXPECT_EQ(truck.game.profile->failedMissionCount, 1);
+    EXPECT_TRUE(truck.game.Shows(truck.game.lose));
+    ext->FinishTask();
+    guard->OnTriggerExit(*collider);
+    EXPECT_EQ(truck.game.profile->failedMissionCount, 1) << "not watched after the task";
+    EXPECT_TRUE(guard->loseListeners.empty());
+}
