@@ -1,8 +1,11 @@
 #include "MissionWorld.h"
 
 #include "materials/ContainerControl.h"
+#include "materials/ContentCrossChecker.h"
 #include "materials/ContentLoseChecker.h"
 #include "missions/ExtContainerSetup.h"
+#include "missions/ExtContentCollisionCheck.h"
+#include "missions/ExtInitContent.h"
 #include "missions/ExtInitSelfContent.h"
 #include "missions/ExtLoseCargoChecker.h"
 #include "platform/physics/BoxCollider.h"
@@ -108,4 +111,39 @@ TEST(TaskExtensions, LoseCargoFailsTheMissionPerLeavingPartWhileTheTaskRuns) {
     guard->OnTriggerExit(*collider);
     EXPECT_EQ(truck.game.profile->failedMissionCount, 1) << "not watched after the task";
     EXPECT_TRUE(guard->loseListeners.empty());
+}
+
+TEST(TaskExtensions, ContentCollisionFailsTheMissionOnlyWhileTheTaskRuns) {
+    MissionWorld game;
+    game.controller = game.test.Make<MissionController>("MissionController");
+    auto* guard = game.test.Make<ContentCrossChecker>("Pipe");
+    auto* ext = game.test.Make<ExtContentCollisionCheck>("Ext");
+    ext->checkers.emplace_back(guard);
+    auto* crate = game.test.Make<Content>("Crate");
+    auto* collider = crate->gameObject()->AddComponent<platform::BoxCollider>();
+    ext->StartTask();
+    guard->OnTriggerEnter(*collider);
+    EXPECT_EQ(game.profile->failedMissionCount, 1);
+    ext->FinishTask();
+    guard->OnTriggerExit(*collider);
+    guard->OnTriggerEnter(*collider);
+    EXPECT_EQ(game.profile->failedMissionCount, 1);
+}
+
+TEST(TaskExtensions, InitContentFillsItsStoragesAndEmptiesThemAtTheEnd) {
+    MissionWorld game;
+    auto* storage = game.test.Make<VisualContentStorage>("Storage");
+    auto* sand = game.test.Make<Content>("Sand", storage->transform());
+    sand->contentType = ContentType::Ground;
+    for (int i = 0; i < 3; ++i)
+        sand->allContent.emplace_back(game.test.Make<PartOfContent>("P", sand->transform()));
+    storage->contentVisuals.emplace_back(sand);
+    auto* ext = game.test.Make<ExtInitContent>("Ext");
+    ext->contentStorages.push_back({storage, ContentType::Ground, 2});
+    game.test.Step();
+    ext->StartTask();
+    ASSERT_EQ(storage->CurrentContent(), sand);
+    EXPECT_EQ(sand->Count(), 2);
+    ext->FinishTask();
+    EXPECT_EQ(storage->CurrentContent(), nullptr);
 }
