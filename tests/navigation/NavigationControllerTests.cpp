@@ -264,3 +264,15 @@ TEST(NavigationArrow, LevelsTurnsAtALimitedRateAndRaisesItsNose) {
     EXPECT_NEAR(heading(), 90, 0.05);
     EXPECT_NEAR(arrow->transform()->right().y, 0, 1e-4) << "levelled: no roll";
 }
+
+TEST(NavigationController, PointsOutlivingTheControllerNoLongerCallIt) {
+    Tracking t;
+    t.Road();
+    t.Begin();
+    t.controller->StartTracking({t.points[0], t.points[4]});
+    platform::DestroyImmediate(t.controller);
+    for (NavPoint* point : t.points)
+        EXPECT_FALSE(point->onPlayerReached) << point->GetName();
+    t.DriveThrough(t.points[2]);
+    t.test.Step();
+}
