@@ -1,0 +1,28 @@
+#pragma once
+
+#include "missions/Task.h"
+#include "zones/ConcreteFillZone.h"
+#include "zones/IConcreteFilling.h"
+#include <vector>
+
+namespace Construction {
+
+/// Finished when its concrete zones report being full, once per step.
+class TaskFillConcrete : public Task, public IConcreteFilling {
+    GW_OBJECT(TaskFillConcrete, Task)
+public:
+    static constexpr float STEP_DELAY = 2.0f; ///< s, from the last step's event to its end
+    std::vector<platform::Ref<ConcreteFillZone>> concreteZone; ///< missing entries are skipped
+    void OnConcreteFilling(float) override {}
+    void OnConcreteFilled() override;
+    void OnDestroy() override { Disconnect(); }
+
+protected:
+    void OnStart() override;
+    void OnFinish() override;
+
+private:
+    void Disconnect();
+};
+
+} // namespace Construction

@@ -1,0 +1,47 @@
+#include "missions/TaskReach.h"
+
+#include "navigation/NavigationController.h"
+#include "platform/core/Instantiate.h"
+#include "platform/core/Reflect.h"
+#include "vehicles/CarController.h"
+
+namespace Construction {
+
+GW_REFLECT(TaskReach) {
+    t.Field("reachZone", &TaskReach::reachZone);
+    t.Method("OnReachZone", &TaskReach::OnReachZone);
+}
+
+namespace {
+/// The scene's navigation controller if there is one; never creates one.
+NavigationController* FindNavigation() {
+    return NavigationController::IsAwake() ? NavigationController::Instance()
+                                           : platform::FindObjectOfType<NavigationController>();
+}
+} // namespace
+
+void TaskReach::OnStart() {
+    auto* zone = reachZone.get();
+    if (!zone) return;
+    zone->SetReachAction([self = platform::Ref<TaskReach>(this)] {
+        if (auto* task = self.get()) task->OnReachZone();
+    });
+    auto* cars = CarController::Find();
+    Car* car = cars ? cars->CurrentCar() : nullptr;
+    if (!car) return;
+    if (auto* navigation = FindNavigation())
+        navigation->StartTrackingFree(car->transform(), zone->transform());
+}
+
+void TaskReach::OnFinish() {
+    if (auto* navigation = FindNavigation()) navigation->EndTracking();
+    if (auto* zone = reachZone.get()) zone->ClearReachAction();
+}
+
+void TaskReach::OnDestroy() {
+    if (IsRunning()) OnFinish();
+}
+
+void TaskReach::OnReachZone() { Invoke("NextStep", STEP_DELAY); }
+
+} // namespace Construction
