@@ -22,8 +22,10 @@ struct Registry {
 };
 
 Registry& TheRegistry() {
-    static Registry registry;
-    return registry;
+    // Never destroyed: objects held by other statics (asset caches) are deleted at exit, in
+    // an order no translation unit controls, and each of them still unregisters itself.
+    static Registry* registry = new Registry;
+    return *registry;
 }
 
 } // namespace
