@@ -26,7 +26,7 @@ void TaskCamera::Disconnect() {
     if (auto* helper = cameraHelper.get()) helper->ClearFinishAnimationFunc();
 }
 
-void TaskCamera::Update() {
+void TaskCamera::LateUpdate() {
     // Only while the task runs: an interrupted task leaves the camera to whoever drives it next.
     if (!IsRunning()) return;
     auto* helper = cameraHelper.get();

@@ -16,7 +16,8 @@ public:
     platform::Ref<platform::Camera> mainCamera; ///< the scene's main camera, found at start
 
     void OnFinishAnimation();
-    void Update() override;
+    /// After every Update of the frame, so that the view shows the pivot's pose of this frame.
+    void LateUpdate() override;
     void OnDestroy() override { Disconnect(); }
 
 protected:
