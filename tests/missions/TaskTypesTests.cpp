@@ -351,3 +351,34 @@ TEST(TaskReach, WithoutVehicleOrNavigationStillEndsOnArrival) {
     EXPECT_EQ(run.task->currentStepsCount, 2);
     EXPECT_EQ(run.reports, 0);
 }
+
+TEST(TaskTypes, ReadTheirWatchedObjectsFromSceneData) {
+    MissionWorld game;
+    game.test.WriteContent("templates/tasks.json", R"({ "name": "Mission", "children": [
+        { "name": "Zone", "id": "zone", "components": [ { "type": "FinishZone" } ] },
+        { "name": "Wall", "id": "wall", "components": [ { "type": "gDestroyObj" } ] },
+        { "name": "Unload", "id": "unload", "components": [ { "type": "UnloadingContentZone" } ] },
+        { "name": "Move", "components": [
+            { "type": "TaskMove", "stepsCount": 2, "finishZone": "#zone", "moveType": "Out" } ] },
+        { "name": "Destroy", "components": [
+            { "type": "TaskDestroy", "objectsToDestroy": ["#wall"] } ] },
+        { "name": "Fill", "components": [
+            { "type": "TaskFillContent", "zones": ["#unload"] } ] },
+        { "name": "Lose", "components": [
+            { "type": "MissionLoseTrigger", "playerTag": "Player" } ] } ] })");
+    auto* root = platform::Instantiate(*platform::Resources::LoadTemplate("templates/tasks.json"));
+    ASSERT_NE(root, nullptr);
+    auto* move = root->GetComponentInChildren<TaskMove>();
+    ASSERT_NE(move, nullptr);
+    EXPECT_EQ(move->stepsCount, 2);
+    EXPECT_EQ(move->moveType, TaskMoveType::Out);
+    EXPECT_EQ(move->finishZone.get(), root->GetComponentInChildren<FinishZone>());
+    auto* destroy = root->GetComponentInChildren<TaskDestroy>();
+    ASSERT_EQ(destroy->objectsToDestroy.size(), 1u);
+    EXPECT_EQ(destroy->objectsToDestroy[0].get(), root->GetComponentInChildren<gDestroyObj>());
+    auto* fill = root->GetComponentInChildren<TaskFillContent>();
+    ASSERT_EQ(fill->zones.size(), 1u);
+    EXPECT_EQ(fill->zones[0].get(), root->GetComponentInChildren<UnloadingContentZone>());
+    EXPECT_EQ(root->GetComponentInChildren<MissionLoseTrigger>()->playerTag, "Player");
+    EXPECT_TRUE(game.test.Errors().empty());
+}
