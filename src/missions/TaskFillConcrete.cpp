@@ -3,6 +3,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 
+#include <algorithm>
+
 namespace Construction {
 
 GW_REFLECT(TaskFillConcrete) {
@@ -11,6 +13,7 @@ GW_REFLECT(TaskFillConcrete) {
 }
 
 void TaskFillConcrete::OnStart() {
+    countedZones.clear();
     for (auto& ref : concreteZone)
         if (auto* zone = ref.get()) zone->AddListener(this);
 }
@@ -23,10 +26,19 @@ void TaskFillConcrete::Disconnect() {
 }
 
 void TaskFillConcrete::OnConcreteFilled() {
-    if (currentStepsCount > 1)
-        NextStep();
-    else
-        Invoke("NextStep", STEP_DELAY);
+    // The report does not name its zone: count every watched zone that is full and not yet
+    // counted (the reporting one is among them, as a zone marks itself full before reporting).
+    for (auto& ref : concreteZone) {
+        ConcreteFillZone* zone = ref.get();
+        if (!zone || !zone->isFull) continue;
+        if (std::find(countedZones.begin(), countedZones.end(), zone) != countedZones.end())
+            continue;
+        countedZones.emplace_back(zone);
+        if (currentStepsCount > 1)
+            NextStep();
+        else
+            Invoke("NextStep", STEP_DELAY);
+    }
 }
 
 } // namespace Construction

@@ -7,7 +7,11 @@
 
 namespace Construction {
 
-/// Finished when its concrete zones report being full, once per step.
+/// Finished when its concrete zones are full, one step per zone.
+///
+/// A full zone repeats its report every frame until the outlet in it switches it off, which
+/// can take several frames; each zone therefore counts once per run of the task, so that one
+/// zone cannot stand in for the others.
 class TaskFillConcrete : public Task, public IConcreteFilling {
     GW_OBJECT(TaskFillConcrete, Task)
 public:
@@ -23,6 +27,7 @@ protected:
 
 private:
     void Disconnect();
+    std::vector<platform::Ref<ConcreteFillZone>> countedZones; ///< full zones already counted
 };
 
 } // namespace Construction

@@ -97,22 +97,28 @@ TEST(TaskFillContent, ListensToEveryZoneSkippingMissingOnes) {
     EXPECT_TRUE(b->receiverListeners.empty());
 }
 
-TEST(TaskFillConcrete, ConnectsToPresentZonesOnlyAndEndsTwoSecondsAfterTheLastFill) {
+TEST(TaskFillConcrete, ConnectsToPresentZonesOnlyAndCountsEachFullZoneOnce) {
     TaskRun<TaskFillConcrete> run(2);
     auto* a = run.game.test.Make<ConcreteFillZone>("A");
     auto* b = run.game.test.Make<ConcreteFillZone>("B");
+    for (auto* zone : {a, b})
+        zone->fillSpeedOneBySec = 10;
     run.task->concreteZone = {a, nullptr, b};
     run.Start();
     ASSERT_EQ(a->listeners.size(), 1u);
     ASSERT_EQ(b->listeners.size(), 1u);
-    a->listeners[0]->OnConcreteFilling(0.5f); // levels do not count
-    EXPECT_EQ(run.task->currentStepsCount, 2);
-    a->listeners[0]->OnConcreteFilled();
-    EXPECT_EQ(run.task->currentStepsCount, 1);
-    b->listeners[0]->OnConcreteFilled();
-    run.game.test.Simulate(1.9f);
+    a->StartFilling();
+    run.game.test.Step(20); // full after 5 frames, then it reports every frame
+    ASSERT_TRUE(a->isFull);
+    EXPECT_EQ(run.task->currentStepsCount, 1) << "one zone, however often it reports";
+    run.game.test.Simulate(3.0f);
     EXPECT_EQ(run.reports, 0);
-    run.game.test.Simulate(0.2f);
+    b->StartFilling();
+    run.game.test.Step(6);
+    ASSERT_TRUE(b->isFull);
+    run.game.test.Simulate(1.8f);
+    EXPECT_EQ(run.reports, 0);
+    run.game.test.Simulate(0.3f);
     EXPECT_EQ(run.reports, 1);
     EXPECT_TRUE(a->listeners.empty());
     EXPECT_TRUE(b->listeners.empty());
