@@ -388,3 +388,23 @@ TEST(TaskTypes, ReadTheirWatchedObjectsFromSceneData) {
     EXPECT_EQ(root->GetComponentInChildren<MissionLoseTrigger>()->playerTag, "Player");
     EXPECT_TRUE(game.test.Errors().empty());
 }
+
+TEST(TaskCamera, InterruptedMidFlightLetsGoOfTheCameraAndNeverReports) {
+    TaskRun<TaskCamera> run(1);
+    auto* cameraObject = platform::GameObject::Create("Main Camera");
+    cameraObject->tag = "MainCamera";
+    auto* camera = cameraObject->AddComponent<platform::Camera>();
+    auto* helper = run.game.test.Make<CameraHelper>("Pivot");
+    helper->loopsCount = 100;
+    run.task->cameraHelper = helper;
+    run.Start();
+    run.game.test.Step(2);
+    run.task->InterruptTask();
+    EXPECT_FALSE(helper->onFinishAnimation);
+    camera->transform()->SetPosition({-50, 0, 0});
+    run.game.test.Step(3);
+    EXPECT_NEAR(camera->transform()->position().x, -50.0f, 1e-4f) << "the view is not driven";
+    helper->OnAnimationFinish();
+    run.game.test.Simulate(1.5f);
+    EXPECT_EQ(run.reports, 0);
+}
