@@ -22,23 +22,23 @@ void PathFounder::RefreshGraph(const std::vector<NavPoint*>& points) {
         auto node = std::make_unique<GraphNode>();
         node->refPoint = points[i];
         node->index = static_cast<int>(i);
-        nodesFounder[points[i]->GetInstanceID()] = node.get();
+        // The first of equal points wins, as a search of the array would find it.
+        nodesFounder.try_emplace(points[i]->GetInstanceID(), node.get());
         nodes.push_back(std::move(node));
     }
     for (auto& node : nodes) {
         NavPoint* point = node->refPoint;
         platform::Vector3 from = point->transform()->position();
         for (const auto& entry : point->navLinks) {
-            auto match = std::find(points.begin(), points.end(), entry.get());
-            if (!entry || match == points.end()) {
+            GraphNode* target = FindNode(entry.get());
+            if (!target) {
                 platform::Log::Warning(
                     "Linked node not found in navigation points! Check links for node " +
                     point->GetName());
                 continue;
             }
-            GraphNode* target = nodes[static_cast<size_t>(match - points.begin())].get();
-            node->links.push_back(
-                {target, platform::Vector3::Distance(from, (*match)->transform()->position())});
+            node->links.push_back({target, platform::Vector3::Distance(
+                                               from, target->refPoint->transform()->position())});
         }
         std::stable_sort(
             node->links.begin(), node->links.end(),

@@ -179,7 +179,7 @@ TEST(PathFounder, SecondSearchFromADeadEndGivesNoneWhateverTheFirstFound) {
 TEST(PathFounder, HeapSearchMatchesTheScanOnRandomGraphs) {
     TestWorld test;
     std::mt19937 random(12345);
-    for (int round = 0; round < 40; ++round) {
+    for (int round = 0; round < 300; ++round) {
         Network net;
         int count = 5 + static_cast<int>(random() % 60);
         for (int i = 0; i < count; ++i)
