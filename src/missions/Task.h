@@ -38,6 +38,14 @@ public:
 protected:
     virtual void OnStart() {}
     virtual void OnFinish() {}
+    /// One progress event of a task type: the next step at once, or, on the last step, the
+    /// step as a delayed call after `lastStepDelay` seconds.
+    void AdvanceStep(float lastStepDelay) {
+        if (currentStepsCount > 1)
+            NextStep();
+        else
+            Invoke("NextStep", lastStepDelay);
+    }
 
 private:
     void CollectExtensions();

@@ -20,11 +20,6 @@ void TaskDeform::Disconnect() {
     if (auto* zone = deformZone.get()) zone->RemovePlaceListener(this);
 }
 
-void TaskDeform::OnDeformed() {
-    if (currentStepsCount > 1)
-        NextStep();
-    else
-        Invoke("NextStep", STEP_DELAY);
-}
+void TaskDeform::OnDeformed() { AdvanceStep(STEP_DELAY); }
 
 } // namespace Construction

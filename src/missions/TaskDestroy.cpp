@@ -24,11 +24,6 @@ void TaskDestroy::Disconnect() {
         if (auto* object = ref.get()) object->onDestroy = nullptr;
 }
 
-void TaskDestroy::OnDestoyObject() {
-    if (currentStepsCount > 1)
-        NextStep();
-    else
-        Invoke("NextStep", STEP_DELAY);
-}
+void TaskDestroy::OnDestoyObject() { AdvanceStep(STEP_DELAY); }
 
 } // namespace Construction

@@ -22,10 +22,7 @@ void TaskDrill::Disconnect() {
 
 void TaskDrill::OnDrilled() {
     platform::Log::Info("On drilled!");
-    if (currentStepsCount > 1)
-        NextStep();
-    else
-        Invoke("NextStep", STEP_DELAY);
+    AdvanceStep(STEP_DELAY);
 }
 
 } // namespace Construction

@@ -34,10 +34,7 @@ void TaskFillConcrete::OnConcreteFilled() {
         if (std::find(countedZones.begin(), countedZones.end(), zone) != countedZones.end())
             continue;
         countedZones.emplace_back(zone);
-        if (currentStepsCount > 1)
-            NextStep();
-        else
-            Invoke("NextStep", STEP_DELAY);
+        AdvanceStep(STEP_DELAY);
     }
 }
 

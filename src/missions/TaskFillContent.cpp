@@ -21,12 +21,8 @@ void TaskFillContent::Disconnect() {
 
 void TaskFillContent::OnContentReceive(ContentType) {
     platform::Log::Info("task fill OnContentReceive");
-    if (currentStepsCount > 1) {
-        NextStep();
-    } else {
-        platform::Log::Info("Next step after 2 sec");
-        Invoke("NextStep", STEP_DELAY);
-    }
+    if (IsLastStep()) platform::Log::Info("Next step after 2 sec");
+    AdvanceStep(STEP_DELAY);
 }
 
 } // namespace Construction

@@ -29,11 +29,6 @@ void TaskMove::Disconnect() {
     if (auto* zone = finishZone.get()) zone->ClearActions();
 }
 
-void TaskMove::OnFinishZone() {
-    if (currentStepsCount > 1)
-        NextStep();
-    else
-        Invoke("NextStep", STEP_DELAY);
-}
+void TaskMove::OnFinishZone() { AdvanceStep(STEP_DELAY); }
 
 } // namespace Construction

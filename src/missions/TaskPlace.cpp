@@ -20,11 +20,6 @@ void TaskPlace::Disconnect() {
     if (auto* zone = placeZone.get()) zone->RemovePlaceListener(this);
 }
 
-void TaskPlace::OnPlaceFinished() {
-    if (currentStepsCount > 1)
-        NextStep();
-    else
-        Invoke("NextStep", STEP_DELAY);
-}
+void TaskPlace::OnPlaceFinished() { AdvanceStep(STEP_DELAY); }
 
 } // namespace Construction
