@@ -1,5 +1,6 @@
 # First start, second start and a garbage profile, through the real executable.
-# PROGRAM: the executable; DATA: a folder this script may empty and fill.
+# PROGRAM: the executable; DATA: a folder this script may empty and fill; EXPECTED: the
+# profile file a first start writes.
 file(REMOVE_RECURSE "${DATA}")
 
 function(run_game)
@@ -26,31 +27,7 @@ expect_output("Game manager awake!")
 expect_output("Profile path: ${profile}")
 expect_output("Load player profile")
 file(READ "${profile}" written)
-set(expected [=[{
-  "money": 1200000,
-  "contracts": [
-    {
-      "id": 1,
-      "locked": false,
-      "finished": false,
-      "maxUnlockedMission": 0
-    }
-  ],
-  "purchasedCars": [
-    "Truck",
-    "Excavator",
-    "CraneTower"
-  ],
-  "avaliableCars": [
-    "Truck",
-    "Excavator",
-    "CraneTower"
-  ],
-  "currentHistoryStepId": 0,
-  "storyFinished": false,
-  "failedMissingCount": 0
-}
-]=])
+file(READ "${EXPECTED}" expected)
 if(NOT written STREQUAL expected)
   message(FATAL_ERROR "first-start profile differs:\n${written}")
 endif()

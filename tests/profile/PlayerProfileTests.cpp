@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 using namespace Construction;
 using platform::LogLevel;
 using testing_support::DataFolder;
@@ -13,31 +16,11 @@ using testing_support::TestWorld;
 
 namespace {
 
-const char* const kFirstStartFile = R"({
-  "money": 1200000,
-  "contracts": [
-    {
-      "id": 1,
-      "locked": false,
-      "finished": false,
-      "maxUnlockedMission": 0
-    }
-  ],
-  "purchasedCars": [
-    "Truck",
-    "Excavator",
-    "CraneTower"
-  ],
-  "avaliableCars": [
-    "Truck",
-    "Excavator",
-    "CraneTower"
-  ],
-  "currentHistoryStepId": 0,
-  "storyFinished": false,
-  "failedMissingCount": 0
+/// The profile a first start writes, byte for byte (shared with the end-to-end check).
+std::string FirstStartFile() {
+    std::ifstream file(GROUNDWORK_TESTS_DIR "/profile/first_start_profile.json", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
 }
-)";
 
 // A profile as the game makes it: created, then its first frame loads the file.
 PlayerProfile* StartProfile(TestWorld& test) {
@@ -58,7 +41,7 @@ TEST(PlayerProfile, FirstStartWritesTheNewProfileInFileOrder) {
     DataFolder data;
     TestWorld test;
     StartProfile(test);
-    EXPECT_EQ(DataFolder::Read(data.File("playerProfile.json")), kFirstStartFile);
+    EXPECT_EQ(DataFolder::Read(data.File("playerProfile.json")), FirstStartFile());
     EXPECT_TRUE(
         TestWorld::Logged(LogLevel::Info, "Profile path: " + data.File("playerProfile.json")));
     EXPECT_TRUE(TestWorld::Logged(LogLevel::Info, "Load player profile"));
