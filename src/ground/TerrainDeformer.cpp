@@ -31,6 +31,40 @@ Span Clip(int start, int size, int limit) {
     return {first, std::max(0, last - first)};
 }
 
+/// A crater's square of cells on one map (heights or alphamap) of `mapWidth` x `mapHeight`
+/// cells over a terrain of `size`, clipped to the map. `centre` is the crater's centre in
+/// cells; `crater` its width in metres.
+struct CraterArea {
+    CraterArea(const platform::Vector3& centre, const platform::Vector3& size, int mapWidth,
+               int mapHeight, float crater)
+        : cellsPerMetreX(mapWidth / size.x), cellsPerMetreZ(mapHeight / size.z) {
+        int width = static_cast<int>(cellsPerMetreX * crater);
+        int length = static_cast<int>(cellsPerMetreZ * crater);
+        halfW = width / 2;
+        halfL = length / 2;
+        startX = static_cast<int>(centre.x - halfW);
+        startZ = static_cast<int>(centre.z - halfL);
+        columns = Clip(startX, width, mapWidth);
+        rows = Clip(startZ, length, mapHeight);
+    }
+
+    bool empty() const { return columns.count == 0 || rows.count == 0; }
+
+    /// Metres from the crater's centre to the cell at (row, column) of the clipped area; the
+    /// profile is that of the whole crater, also where the map's edge cuts it.
+    float Distance(int row, int column) const {
+        int i = rows.first + row - startZ; // row of the unclipped crater rectangle
+        int j = columns.first + column - startX;
+        float dx = (j - halfW) / cellsPerMetreX;
+        float dz = (i - halfL) / cellsPerMetreZ;
+        return std::sqrt(dx * dx + dz * dz);
+    }
+
+    float cellsPerMetreX, cellsPerMetreZ;
+    int halfW = 0, halfL = 0, startX = 0, startZ = 0;
+    Span columns, rows;
+};
+
 } // namespace
 
 void TerrainDeformer::Awake() { Instance = this; }
@@ -112,31 +146,19 @@ void TerrainDeformer::DestroyTerrain(const platform::Vector3& pos, float craterS
 void TerrainDeformer::DeformTerrain(const platform::Vector3& pos, float crater, bool dig) {
     platform::TerrainData* data = LiveData();
     platform::Vector3 size = data->size();
-    platform::Vector3 c = GetRelativeTerrainPositionFromPos(pos, *terr, hmWidth, hmHeight);
-    float samplesPerMetreX = hmWidth / size.x;
-    float samplesPerMetreZ = hmHeight / size.z;
-    int width = static_cast<int>(samplesPerMetreX * crater);
-    int length = static_cast<int>(samplesPerMetreZ * crater);
-    int halfW = width / 2;
-    int halfL = length / 2;
-    int startX = static_cast<int>(c.x - halfW);
-    int startZ = static_cast<int>(c.z - halfL);
-
-    Span columns = Clip(startX, width, hmWidth);
-    Span rows = Clip(startZ, length, hmHeight);
-    if (columns.count == 0 || rows.count == 0) return;
+    CraterArea area(GetRelativeTerrainPositionFromPos(pos, *terr, hmWidth, hmHeight), size, hmWidth,
+                    hmHeight, crater);
+    if (area.empty()) return;
+    const Span& columns = area.columns;
+    const Span& rows = area.rows;
     heightScratch_ = data->GetHeights(columns.first, rows.first, columns.count, rows.count);
 
     float radius = crater * 0.5f;
     float depth = radius / size.y;
     std::uniform_real_distribution<float> roughness(0.0f, 1.0f);
     for (int row = 0; row < rows.count; ++row) {
-        int i = rows.first + row - startZ; // row of the unclipped crater rectangle
         for (int column = 0; column < columns.count; ++column) {
-            int j = columns.first + column - startX;
-            float dx = (j - halfW) / samplesPerMetreX;
-            float dz = (i - halfL) / samplesPerMetreZ;
-            float d = std::sqrt(dx * dx + dz * dz);
+            float d = area.Distance(row, column);
             if (d >= radius) continue;
             float m = (radius - d) / radius + 0.1f + roughness(random_) * 0.1f;
             m = std::clamp(m, 0.0f, 1.0f);
@@ -153,31 +175,17 @@ void TerrainDeformer::TextureDeformation(const platform::Vector3& pos, float cra
     // A layer index outside the terrain's layers would leave the circle with no weight at all.
     if (terrainDeformationTextureNum < 0 || terrainDeformationTextureNum >= numOfAlphaLayers)
         return;
-    platform::Vector3 size = data->size();
-    platform::Vector3 c =
-        GetRelativeTerrainPositionFromPos(pos, *terr, alphaMapWidth, alphaMapHeight);
-    float cellsPerMetreX = alphaMapWidth / size.x;
-    float cellsPerMetreZ = alphaMapHeight / size.z;
-    int width = static_cast<int>(cellsPerMetreX * crater);
-    int length = static_cast<int>(cellsPerMetreZ * crater);
-    int halfW = width / 2;
-    int halfL = length / 2;
-    int startX = static_cast<int>(c.x - halfW);
-    int startZ = static_cast<int>(c.z - halfL);
-
-    Span columns = Clip(startX, width, alphaMapWidth);
-    Span rows = Clip(startZ, length, alphaMapHeight);
-    if (columns.count == 0 || rows.count == 0) return;
+    CraterArea area(GetRelativeTerrainPositionFromPos(pos, *terr, alphaMapWidth, alphaMapHeight),
+                    data->size(), alphaMapWidth, alphaMapHeight, crater);
+    if (area.empty()) return;
+    const Span& columns = area.columns;
+    const Span& rows = area.rows;
     alphaScratch_ = data->GetAlphamaps(columns.first, rows.first, columns.count, rows.count);
 
     float radius = crater * 0.5f;
     for (int row = 0; row < rows.count; ++row) {
-        int i = rows.first + row - startZ;
         for (int column = 0; column < columns.count; ++column) {
-            int j = columns.first + column - startX;
-            float dx = (j - halfW) / cellsPerMetreX;
-            float dz = (i - halfL) / cellsPerMetreZ;
-            if (std::sqrt(dx * dx + dz * dz) >= radius) continue;
+            if (area.Distance(row, column) >= radius) continue;
             std::vector<float>& weights = alphaScratch_[row][column];
             for (int k = 0; k < numOfAlphaLayers; ++k)
                 weights[k] = k == terrainDeformationTextureNum ? 1.0f : 0.0f;
