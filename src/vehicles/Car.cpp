@@ -1,6 +1,7 @@
 #include "vehicles/Car.h"
 
 #include "platform/core/Reflect.h"
+#include "vehicles/physics/VehiclePhysics.h"
 
 namespace Construction {
 
@@ -8,10 +9,26 @@ GW_REFLECT(Car) {
     t.Field("carType", &Car::carType);
     t.Field("carContentStorage", &Car::carContentStorage);
     t.Field("floorTransform", &Car::floorTransform);
+    t.Method("UpHandbreak", &Car::UpHandbreak);
 }
 
 void Car::UpHandbreak() { StartCoroutine(HandbrakeRoutine()); }
 
-platform::Routine Car::HandbrakeRoutine() { co_return; }
+namespace {
+constexpr float kHandbrakeSeconds = 2;
+} // namespace
+
+platform::Routine Car::HandbrakeRoutine() {
+    platform::Ref<VehiclePhysics> physics = GetComponent<VehiclePhysics>();
+    co_await platform::NextFrame();
+    platform::Ref<VehicleOnScreenControl> handbrake;
+    if (VehiclePhysics* controller = physics.get()) {
+        handbrake = controller->handbrakeControl;
+        if (VehicleOnScreenControl* control = handbrake.get()) control->SimulatePress();
+    }
+    co_await platform::WaitForSeconds(kHandbrakeSeconds);
+    if (physics)
+        if (VehicleOnScreenControl* control = handbrake.get()) control->SimulateRelease();
+}
 
 } // namespace Construction

@@ -26,7 +26,9 @@ public:
     platform::Transform* FloorTransform() const { return floorTransform.get(); }
 
     /// Stores the machine's mode-change reaction, replacing any previous one.
-    void SetChangeModeFunc(std::function<void(DrivingMode)> func) { onChangeMode = std::move(func); }
+    void SetChangeModeFunc(std::function<void(DrivingMode)> func) {
+        onChangeMode = std::move(func);
+    }
     void ClearChangeModeFunc() { onChangeMode = nullptr; }
     /// Runs the mode-change reaction, if one is set.
     void ChangeDriveMode(DrivingMode mode) {

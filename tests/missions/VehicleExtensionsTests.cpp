@@ -22,7 +22,7 @@ namespace {
 // two parts, and a lose checker around the load.
 void WriteTruck(MissionWorld& game) {
     game.test.WriteContent("templates/cars/Truck.json", R"({ "name": "Truck", "id": "truck",
-      "components": [ { "type": "Car", "carContentStorage": "#storage" } ],
+      "components": [ { "type": "Car", "carType": "Truck", "carContentStorage": "#storage" } ],
       "children": [
         { "name": "Body", "id": "body", "components": [
             { "type": "UnloadingContentZone" },
@@ -36,6 +36,8 @@ void WriteTruck(MissionWorld& game) {
           "children": [ { "name": "P0", "id": "p0", "components": [ { "type": "PartOfContent" } ] },
                         { "name": "P1", "id": "p1", "components": [ { "type": "PartOfContent" } ] } ] },
         { "name": "LoadGuard", "components": [ { "type": "ContentLoseChecker" } ] } ] })");
+    game.test.WriteContent("config/cars.json", R"({ "cars": [
+      { "carType": "Truck", "carTemplate": "templates/cars/Truck.json" } ] })");
 }
 
 struct TruckMission {
@@ -45,6 +47,7 @@ struct TruckMission {
     TruckMission() {
         WriteTruck(game);
         cars = game.test.Make<CarController>("CarController");
+        cars->carsConfig = platform::Resources::Load<CarsConfig>("config/cars.json");
         auto* spawn = platform::GameObject::Create("Spawn");
         spawn->transform()->SetPosition({10, 0, 5});
         car = cars->SpawnCar(CarType::Truck, spawn->transform());

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "profile/CarType.h"
+#include "ui/Screen.h"
+#include "vehicles/DrivingMode.h"
+
+namespace Construction {
+
+/// One screen of a vehicle's control panel: shown in one driving mode, with or without the
+/// general drive controls beside it. Every screen of a panel sits on the panel's root object.
+class ScreenCarsControl : public Screen {
+    GW_OBJECT(ScreenCarsControl, Screen)
+public:
+    CarType type = CarType::None; ///< the vehicle it belongs to (informative only)
+    DrivingMode ScreenMode = DrivingMode::DriveMode;
+    bool useGeneralDriveControls = false;
+};
+
+} // namespace Construction
