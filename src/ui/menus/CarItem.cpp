@@ -1,0 +1,27 @@
+#include "ui/menus/CarItem.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Reflect.h"
+#include "ui/menus/MenuRules.h"
+
+namespace Construction {
+
+GW_REFLECT(CarItem) {
+    t.Field("itemImage", &CarItem::itemImage);
+    t.Field("caption", &CarItem::caption);
+    t.Field("lockImage", &CarItem::lockImage);
+}
+
+void CarItem::Init(const std::string& icon, const std::string& nameKey, bool locked) {
+    itemIcon = icon;
+    name = nameKey;
+    isLocked = locked;
+}
+
+void CarItem::Start() {
+    if (platform::Text* text = caption.get()) text->SetText(MenuText(name));
+    if (platform::Image* image = itemImage.get()) image->sprite = itemIcon;
+    if (platform::Image* image = lockImage.get()) image->gameObject()->SetActive(isLocked);
+}
+
+} // namespace Construction

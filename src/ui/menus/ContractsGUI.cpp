@@ -1,0 +1,74 @@
+#include "ui/menus/ContractsGUI.h"
+
+#include "frame/StoryEvents.h"
+#include "platform/core/Instantiate.h"
+#include "platform/core/Log.h"
+#include "platform/core/Reflect.h"
+#include "profile/PlayerProfile.h"
+#include "ui/menus/ContractButton.h"
+#include "ui/menus/MenuRules.h"
+#include "ui/menus/MissionsGUI.h"
+#include "ui/menus/PopupUI.h"
+
+namespace Construction {
+
+GW_REFLECT(ContractsGUI) {
+    t.Field("contractButtonTemplate", &ContractsGUI::contractButtonTemplate);
+    t.Field("contractsConfig", &ContractsGUI::contractsConfig);
+    t.Field("missionsMenu", &ContractsGUI::missionsMenu);
+    t.Field("missionsGuiControl", &ContractsGUI::missionsGuiControl);
+    t.Field("popupUI", &ContractsGUI::popupUI);
+    t.Method("GenerateContracts", &ContractsGUI::GenerateContracts);
+}
+
+void ContractsGUI::Start() {
+    GenerateContracts();
+    StoryEvents::Raise("ContractsOpened");
+}
+
+void ContractsGUI::GenerateContracts() {
+    ContractsConfig* config = contractsConfig.get();
+    platform::Template* source = contractButtonTemplate.get();
+    if (!config || !source) {
+        platform::Log::Error("Contract list: contractsConfig or contractButtonTemplate is not set");
+        return;
+    }
+    for (const ContractConfig& contract : config->contracts) {
+        platform::GameObject* copy = platform::Instantiate(*source, transform());
+        if (!copy) continue;
+        // A name per contract, so that scenarios and the inspector can tell them apart.
+        copy->name += "_" + std::to_string(contract.id);
+        ContractButton* button = copy->GetComponent<ContractButton>();
+        if (!button) {
+            platform::Log::Error("Contract list: the button template has no ContractButton");
+            continue;
+        }
+        platform::Ref<ContractsGUI> self(this);
+        button->Init(contract, contract.sprite, [self](const ContractConfig& opened) {
+            if (ContractsGUI* gui = self.get()) gui->OpenContract(opened);
+        });
+    }
+}
+
+void ContractsGUI::OpenContract(const ContractConfig& contractConfig) {
+    if (!IsAllCarsExist(contractConfig) && MenuLevelsLocked()) {
+        ShowPopup(contractConfig);
+        return;
+    }
+    platform::Log::Info("Open contract with id=" + std::to_string(contractConfig.id));
+    if (platform::GameObject* menu = missionsMenu.get()) menu->SetActive(true);
+    if (MissionsGUI* missions = missionsGuiControl.get()) missions->Init(contractConfig);
+}
+
+void ContractsGUI::ShowPopup(const ContractConfig& contractConfig) {
+    if (PopupUI* popup = popupUI.get()) popup->Show(contractConfig);
+}
+
+bool ContractsGUI::IsAllCarsExist(const ContractConfig& contractConfig) const {
+    PlayerProfile* profile = PlayerProfile::Instance();
+    for (CarType car : contractConfig.needCars)
+        if (!profile->IsCarPurchased(CarTypeName(car))) return false;
+    return true;
+}
+
+} // namespace Construction

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/core/Asset.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
+#include "profile/ContractsConfig.h"
+
+namespace Construction {
+
+class MissionsGUI;
+class PopupUI;
+
+/// The contract list: one button per contract, built on its first frame. Opening a contract
+/// shows its missions, or the pop-up of needed vehicles while the player lacks some.
+class ContractsGUI : public platform::Behaviour {
+    GW_OBJECT(ContractsGUI, platform::Behaviour)
+public:
+    platform::Ref<platform::Template> contractButtonTemplate; ///< carries a ContractButton
+    platform::Ref<ContractsConfig> contractsConfig;
+    platform::Ref<platform::GameObject> missionsMenu; ///< may be unset
+    platform::Ref<MissionsGUI> missionsGuiControl;    ///< may be unset
+    platform::Ref<PopupUI> popupUI;                   ///< may be unset
+
+    void Start() override;
+
+    void GenerateContracts();
+    void OpenContract(const ContractConfig& contractConfig);
+    void ShowPopup(const ContractConfig& contractConfig);
+    /// True when the player owns every vehicle the contract needs (also for none).
+    bool IsAllCarsExist(const ContractConfig& contractConfig) const;
+};
+
+} // namespace Construction

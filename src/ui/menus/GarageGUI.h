@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/core/Asset.h"
+#include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
+#include "profile/CarsConfig.h"
+
+#include <vector>
+
+namespace Construction {
+
+/// The garage page: the vehicles the player has bought, rebuilt each time it is shown. With
+/// showAllCars it lists every vehicle of the configuration and marks the ones not bought.
+class GarageGUI : public platform::Behaviour {
+    GW_OBJECT(GarageGUI, platform::Behaviour)
+public:
+    platform::Ref<platform::Template> carItemTemplate; ///< carries a CarItem
+    platform::Ref<CarsConfig> carsConfig;
+    bool showAllCars = false;
+
+    std::vector<platform::Ref<platform::GameObject>> carItems;
+
+    void OnEnable() override;
+    void GenerateItems();
+};
+
+} // namespace Construction

@@ -1,0 +1,92 @@
+#include "ui/menus/MissionsGUI.h"
+
+#include "frame/GameManager.h"
+#include "missions/MissionController.h"
+#include "platform/core/Instantiate.h"
+#include "platform/core/Log.h"
+#include "platform/core/Reflect.h"
+#include "platform/core/Scene.h"
+#include "ui/GUIController.h"
+#include "ui/ScreenLoading.h"
+#include "ui/menus/MissionButton.h"
+
+namespace Construction {
+
+GW_REFLECT(MissionsGUI) {
+    t.Field("missionButtonTemplate", &MissionsGUI::missionButtonTemplate);
+    t.Field("carsConfig", &MissionsGUI::carsConfig);
+    t.Field("unavailableNotice", &MissionsGUI::unavailableNotice);
+    t.Method("GenerateMissions", &MissionsGUI::GenerateMissions);
+    t.Method("LoadMission", &MissionsGUI::LoadMission);
+}
+
+void MissionsGUI::Init(const ContractConfig& contract) {
+    contractInfo = contract;
+    if (platform::GameObject* notice = unavailableNotice.get()) notice->SetActive(false);
+    GenerateMissions();
+}
+
+void MissionsGUI::GenerateMissions() {
+    for (auto& button : missionButtons)
+        if (platform::GameObject* object = button.get()) {
+            // Switched off now so that the layout of this frame already leaves them out.
+            object->SetActive(false);
+            platform::Destroy(object);
+        }
+    missionButtons.clear();
+
+    MissionsConfig* missions = contractInfo.missionsConfig.get();
+    if (!missions) {
+        platform::Log::Error("Contract " + std::to_string(contractInfo.id) +
+                             " has no missions config");
+        return;
+    }
+    platform::Template* source = missionButtonTemplate.get();
+    if (!source) {
+        platform::Log::Error("Mission list: missionButtonTemplate is not set");
+        return;
+    }
+    for (size_t i = 0; i < missions->missions.size(); ++i) {
+        const MissionConfig& mission = missions->missions[i];
+        std::string picture = GetCarSprite(mission.carType);
+        if (picture.empty()) picture = mission.sprite;
+        platform::GameObject* copy = platform::Instantiate(*source, transform());
+        if (!copy) continue;
+        copy->name += "_" + std::to_string(i + 1);
+        if (MissionButton* button = copy->GetComponent<MissionButton>()) {
+            platform::Ref<MissionsGUI> self(this);
+            button->Init(contractInfo.id, static_cast<int>(i), picture, [self](int index) {
+                if (MissionsGUI* gui = self.get()) gui->LoadMission(index);
+            });
+        } else {
+            platform::Log::Error("Mission list: the button template has no MissionButton");
+        }
+        missionButtons.emplace_back(copy);
+    }
+}
+
+void MissionsGUI::LoadMission(int index) {
+    platform::Log::Info("Load mission by index =" + std::to_string(index));
+    platform::Template* contract = contractInfo.contractTemplate.get();
+    if (!contract) {
+        // The game scene would open with nothing to play; say so and stay in the menu.
+        platform::Log::Error("Contract " + std::to_string(contractInfo.id) +
+                             " has no contract template: its missions cannot be played yet");
+        if (platform::GameObject* notice = unavailableNotice.get()) notice->SetActive(true);
+        return;
+    }
+    MissionController::selectContractTemplate = contract;
+    MissionController::selectMissionIndex = index;
+    if (GUIController* gui = platform::FindObjectOfType<GUIController>();
+        gui && gui->FindScreen<ScreenLoading>())
+        gui->showScreen<ScreenLoading>();
+    platform::SceneManager::LoadScene(GameManager::GAME_SCENE_NAME);
+}
+
+std::string MissionsGUI::GetCarSprite(CarType carType) const {
+    if (CarsConfig* cars = carsConfig.get())
+        if (const CarConfig* car = cars->GetCarConfig(carType)) return car->sprite;
+    return {};
+}
+
+} // namespace Construction
