@@ -1,0 +1,91 @@
+#include "materials/scoops/ScoopControl.h"
+
+#include "ground/TerrainDeformer.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Reflect.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
+
+namespace Construction {
+
+GW_REFLECT(ScoopControl) {
+    t.Field("nearContent", &ScoopControl::nearContent);
+    t.Field("nearZone", &ScoopControl::nearZone);
+    t.Field("contentStorage", &ScoopControl::contentStorage);
+}
+
+void ScoopControl::Awake() {
+    contentStorage = GetComponent<VisualContentStorage>();
+    if (!contentStorage)
+        platform::Log::Error(GetName() + ": " + GetType().name +
+                             " needs a VisualContentStorage on its object; it will not scoop");
+}
+
+Content* ScoopControl::CurrentContent() const {
+    return contentStorage ? contentStorage->CurrentContent() : nullptr;
+}
+
+void ScoopControl::Update() {
+    // Without a storage the bucket can hold nothing, and taking material it cannot hold would
+    // only destroy it.
+    if (!contentStorage) return;
+    // Neither touching material nor loaded: the subclass's movement state stands still, so a
+    // movement made in the air does not count once the bucket reaches a heap.
+    if (!nearContent && !CurrentContent()) return;
+    if (CheckForReceiveContent() && !CurrentContent()) {
+        if (Content* source = nearContent.get()) ReceiveContent(*source);
+        return;
+    }
+    if (CheckForGiveContent() && CurrentContent()) GiveContent();
+}
+
+void ScoopControl::OnTriggerEnter(platform::Collider& other) {
+    platform::GameObject* object = other.gameObject();
+    if (auto* content = object->GetComponent<Content>()) nearContent = content;
+    if (auto* zone = object->GetComponent<UnloadingContentZone>()) nearZone = zone;
+}
+
+void ScoopControl::OnTriggerExit(platform::Collider& other) { Leave(*other.gameObject()); }
+
+void ScoopControl::Leave(platform::GameObject& object) {
+    auto* content = object.GetComponent<Content>();
+    if (content && content == nearContent.get()) nearContent.Reset();
+    auto* zone = object.GetComponent<UnloadingContentZone>();
+    if (zone && zone == nearZone.get()) nearZone.Reset();
+}
+
+void ScoopControl::ReceiveContent(Content& source) {
+    if (!contentStorage) return;
+    // A heap that has run out (an emptied heap keeps its object and collider, and a building
+    // site's heap starts at zero) has no unit to give: taking one anyway would make material
+    // out of nothing and drive its count below zero.
+    if (!source.IsTerrain() && source.Count() <= 0) return;
+    contentStorage->Init(source.Type(), 0);
+    if (Content* current = contentStorage->CurrentContent()) {
+        current->Receive();
+        OnReceive();
+    }
+    // Taken also when the bucket has no visual for this material: the unit is then lost.
+    source.Consume();
+    if (source.IsTerrain())
+        if (TerrainDeformer* deformer = TerrainDeformer::Instance.get())
+            deformer->DestroyTerrain(transform()->position(), CRATER_SIZE, true);
+    if (source.IsConsumed()) Leave(*source.gameObject());
+}
+
+void ScoopControl::GiveContent() {
+    Content* current = CurrentContent();
+    if (!current || !nearZone) return;
+    nearZone->ReceiveContent(current->Type());
+    OnEmpty();
+    // A listener of the zone may have taken the storage away meanwhile.
+    if (contentStorage) contentStorage->Clear();
+}
+
+float ScoopControl::BucketAngle(const platform::Vector3& axis) const {
+    const platform::Vector3 across = platform::Vector3::Cross(axis, platform::Vector3(0, 1, 0));
+    return platform::Vector3::Angle(across, transform()->up());
+}
+
+} // namespace Construction
