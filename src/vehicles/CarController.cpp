@@ -5,7 +5,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Transform.h"
-#include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "vehicles/CarAddons.h"
 #include "vehicles/physics/VehicleCamera.h"
@@ -80,10 +79,14 @@ Car* CarController::SpawnCar(CarType type, platform::Transform* spawnPoint) {
         platform::Log::Error("SpawnCar: the configuration of " + typeName +
                              " names no control panel template");
     }
-    // The scene's on-screen handbrake is the vehicle's, unless its template brings its own.
+    // The scene's on-screen handbrake is the vehicle's, unless its template brings its own. A
+    // routine of a removed vehicle may have left it pressed: the new vehicle starts released.
     if (auto* physics = vehicle->GetComponent<VehiclePhysics>();
-        physics && !physics->handbrakeControl)
+        physics && !physics->handbrakeControl) {
         if (DriveGui* gui = driveGui.get()) physics->handbrakeControl = gui->HandbrakeControl();
+        if (VehicleOnScreenControl* handbrake = physics->handbrakeControl.get())
+            handbrake->SimulateRelease();
+    }
 
     SetDrivingMode(driveMode, false);
 
@@ -97,18 +100,13 @@ Car* CarController::SpawnCar(CarType type, platform::Transform* spawnPoint) {
 void CarController::SetOntoGround(Car& car) {
     platform::Transform* floor = car.FloorTransform();
     if (!floor) return;
-    platform::Transform* vehicle = car.transform();
-    // The first solid surface below the floor point: trigger zones are not ground, and the
-    // vehicle's own colliders (its floor point may sit on the underside of its body) are not
-    // either.
-    std::vector<platform::RaycastHit> hits = platform::Physics::RaycastAll(
-        floor->position(), platform::Vector3::down(), 3.4e38f,
-        platform::Physics::kDefaultRaycastLayers, platform::QueryTriggerInteraction::Ignore);
-    for (const platform::RaycastHit& hit : hits) {
-        platform::Transform* hitTransform = hit.transform();
-        if (hitTransform && (hitTransform == vehicle || hitTransform->IsChildOf(vehicle))) continue;
+    // Trigger zones are no ground: a vehicle set onto one would hang in the air and drop.
+    platform::RaycastHit hit;
+    if (platform::Physics::Raycast(floor->position(), platform::Vector3::down(), hit, 3.4e38f,
+                                   platform::Physics::kDefaultRaycastLayers,
+                                   platform::QueryTriggerInteraction::Ignore)) {
+        platform::Transform* vehicle = car.transform();
         vehicle->SetPosition(vehicle->position() - platform::Vector3(0, hit.distance, 0));
-        return;
     }
 }
 
