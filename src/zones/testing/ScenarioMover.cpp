@@ -60,7 +60,8 @@ void ScenarioMover::Stop() { moving_ = false; }
 void ScenarioMover::FixedUpdate() {
     if (!moving_) return;
     platform::Rigidbody* body = body_.get();
-    if (!body) {
+    // The body may be removed, or the path edited, while a leg runs: the mover then stops.
+    if (!body || nextSegment_ > static_cast<int32_t>(segments.size())) {
         moving_ = false;
         return;
     }
