@@ -6,7 +6,9 @@
 #include "materials/scoops/FrontalLoaderScoop.h"
 #include "materials/scoops/QuarryExcavatorDoor.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Instantiate.h"
 #include "platform/core/Log.h"
+#include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
 #include "platform/mesh/Terrain.h"
 #include "platform/mesh/TerrainData.h"
@@ -419,4 +421,51 @@ TEST(ScoopFrontLoader, OneUnitPerCycle) {
     machine.RightTurn(40);
     EXPECT_EQ(heap->Count(), 1);
     EXPECT_EQ(machine.Held(), 1);
+}
+
+// A bucket as a machine template writes it: every reference lands on the copy's own objects,
+// and the quarry door's thresholds and states are read by name.
+TEST(ScoopTemplate, FieldsReadFromTemplateData) {
+    TestWorld test;
+    test.WriteContent("templates/bucket.json", R"({ "name": "Arm",
+        "components": [ { "type": "Rigidbody", "isKinematic": true, "useGravity": false } ],
+        "children": [
+          { "name": "Bucket", "components": [
+              { "type": "BoxCollider", "isTrigger": true },
+              { "type": "VisualContentStorage", "contentVisuals": ["#load"] },
+              { "type": "ExcavatorScoop", "groundParticle": "#dust" } ],
+            "children": [
+              { "name": "Load", "id": "load", "active": false,
+                "components": [ { "type": "Content", "contentType": "Ground" } ] },
+              { "name": "Dust", "id": "dust",
+                "components": [ { "type": "ParticleSystem", "playOnAwake": false } ] } ] },
+          { "name": "Door", "components": [
+              { "type": "VisualContentStorage" },
+              { "type": "QuarryExcavatorDoor", "ANGLE_FOR_UPPED": 60, "ANGLE_FOR_DOWNED": 100,
+                "state": "Filled" } ] } ] })");
+    platform::Template* source = platform::Resources::LoadTemplate("templates/bucket.json");
+    ASSERT_NE(source, nullptr);
+    GameObject* first = platform::Instantiate(*source);
+    GameObject* second = platform::Instantiate(*source);
+    ASSERT_TRUE(first && second);
+    for (GameObject* arm : {first, second}) {
+        platform::Transform* bucket = arm->transform()->Find("Bucket");
+        ASSERT_NE(bucket, nullptr);
+        auto* scoop = bucket->gameObject()->GetComponent<ExcavatorScoop>();
+        ASSERT_NE(scoop, nullptr);
+        EXPECT_EQ(scoop->contentStorage.get(),
+                  bucket->gameObject()->GetComponent<VisualContentStorage>());
+        EXPECT_EQ(scoop->contentStorage->contentVisuals.at(0)->gameObject(),
+                  bucket->Find("Load")->gameObject());
+        EXPECT_EQ(scoop->groundParticle->gameObject(), bucket->Find("Dust")->gameObject());
+        EXPECT_EQ(scoop->state, ScoopState::Initialed);
+        auto* door =
+            arm->transform()->Find("Door")->gameObject()->GetComponent<QuarryExcavatorDoor>();
+        ASSERT_NE(door, nullptr);
+        EXPECT_EQ(door->ANGLE_FOR_UPPED, 60);
+        EXPECT_EQ(door->ANGLE_FOR_FILLED, 80);
+        EXPECT_EQ(door->ANGLE_FOR_DOWNED, 100);
+        EXPECT_EQ(door->state, ScoopState::Filled);
+    }
+    EXPECT_TRUE(TestWorld::Errors().empty());
 }
