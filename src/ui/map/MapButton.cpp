@@ -1,0 +1,22 @@
+#include "ui/map/MapButton.h"
+
+#include "platform/core/Instantiate.h"
+#include "platform/core/Reflect.h"
+#include "ui/GUIController.h"
+#include "ui/map/ScreenMap.h"
+
+namespace Construction {
+
+GW_REFLECT(MapButton) { t.Method("Click", &MapButton::Click); }
+
+void MapButton::Click() {
+    GUIController* gui = GUIController::IsAwake() ? GUIController::Instance()
+                                                  : platform::FindObjectOfType<GUIController>();
+    if (!gui) {
+        platform::Log::Error("Map button: there is no screen manager");
+        return;
+    }
+    gui->showScreen<ScreenMap>();
+}
+
+} // namespace Construction

@@ -1,0 +1,120 @@
+#include "ui/map/ScreenMap.h"
+
+#include "missions/MissionController.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Reflect.h"
+#include "platform/math/Quaternion.h"
+#include "platform/render/Texture2D.h"
+#include "platform/ui/RectTransform.h"
+#include "ui/GUIController.h"
+#include "vehicles/CarController.h"
+
+namespace Construction {
+
+GW_REFLECT(ScreenMap) {
+    t.Field("mapCamera", &ScreenMap::mapCamera);
+    t.Field("userMarker", &ScreenMap::userMarker);
+    t.Field("targetMarker", &ScreenMap::targetMarker);
+    t.Field("mapImage", &ScreenMap::mapImage);
+    t.Method("OnResumeClick", &ScreenMap::OnResumeClick);
+}
+
+namespace {
+
+/// The on-screen size of a UI rectangle: as laid out, or its own size before the first
+/// layout (a screen is laid out only once it has been shown).
+platform::Vector2 LayoutSize(const platform::RectTransform& rect) {
+    platform::Rect laidOut = rect.rect();
+    if (laidOut.width > 0 && laidOut.height > 0) return {laidOut.width, laidOut.height};
+    return rect.sizeDelta;
+}
+
+} // namespace
+
+int ScreenMap::MapTextureWidth() const {
+    platform::RawImage* image = mapImage.get();
+    if (!image) return 0;
+    if (image->textureId()) return image->textureWidth();
+    if (image->texture.empty()) return 0;
+    return platform::Texture2D::Load(image->texture)->width();
+}
+
+int ScreenMap::MapTextureHeight() const {
+    platform::RawImage* image = mapImage.get();
+    if (!image) return 0;
+    if (image->textureId()) return image->textureHeight();
+    if (image->texture.empty()) return 0;
+    return platform::Texture2D::Load(image->texture)->height();
+}
+
+platform::Vector2 ScreenMap::ConvertPosToMap(const platform::Vector3& position) const {
+    platform::RawImage* image = mapImage.get();
+    int textureWidth = MapTextureWidth(), textureHeight = MapTextureHeight();
+    auto* rect = image ? image->GetComponent<platform::RectTransform>() : nullptr;
+    // Without a picture there is no scale to apply; the camera pixels are used as they are.
+    if (!rect || textureWidth <= 0 || textureHeight <= 0) return {position.x, position.y};
+    platform::Vector2 size = LayoutSize(*rect);
+    return {position.x * size.x / static_cast<float>(textureWidth),
+            position.y * size.y / static_cast<float>(textureHeight)};
+}
+
+platform::Camera* ScreenMap::FindMapCamera() {
+    if (!mapCamera)
+        if (platform::GameObject* object = platform::GameObject::Find(MAP_CAMERA_NAME))
+            mapCamera = object->GetComponent<platform::Camera>();
+    return mapCamera.get();
+}
+
+void ScreenMap::MatchCameraToPicture(platform::Camera& camera) {
+    if (camera.targetTexture) return;
+    int width = MapTextureWidth(), height = MapTextureHeight();
+    if (width <= 0 || height <= 0) return;
+    if (!pictureSizedTarget_)
+        pictureSizedTarget_ = std::make_unique<platform::RenderTexture>(width, height);
+    pictureSizedTarget_->width = width;
+    pictureSizedTarget_->height = height;
+    camera.targetTexture = pictureSizedTarget_.get();
+}
+
+void ScreenMap::OnShow() {
+    platform::Camera* camera = FindMapCamera();
+    if (!camera) {
+        platform::Log::Error("Map screen: there is no map camera");
+        return;
+    }
+    MatchCameraToPicture(*camera);
+
+    CarController* cars = CarController::Find();
+    Car* car = cars ? cars->CurrentCar() : nullptr;
+    if (platform::Image* marker = userMarker.get(); marker && car) {
+        platform::Transform* vehicle = car->transform();
+        platform::Vector3 pixel = camera->WorldToScreenPoint(vehicle->position());
+        if (auto* rect = marker->GetComponent<platform::RectTransform>())
+            rect->anchoredPosition = ConvertPosToMap(pixel);
+        float yaw = vehicle->eulerAngles().y;
+        marker->transform()->SetLocalRotation(platform::Quaternion::Euler(0, 0, 90 - yaw));
+    }
+
+    platform::Image* marker = targetMarker.get();
+    if (!marker) return;
+    MissionController* missions = MissionController::Find();
+    platform::Transform* target = missions ? missions->CurrentTarget() : nullptr;
+    if (!target) {
+        marker->gameObject()->SetActive(false);
+        return;
+    }
+    platform::Vector3 pixel = camera->WorldToScreenPoint(target->position());
+    marker->gameObject()->SetActive(true);
+    if (auto* rect = marker->GetComponent<platform::RectTransform>())
+        rect->anchoredPosition = ConvertPosToMap(pixel);
+}
+
+void ScreenMap::OnResumeClick() {
+    if (GUIController* gui = controller.get()) {
+        gui->RestoreScreen();
+        return;
+    }
+    if (GUIController* gui = platform::FindObjectOfType<GUIController>()) gui->RestoreScreen();
+}
+
+} // namespace Construction

@@ -1,0 +1,187 @@
+// The map screen's markers and the map snapshot tool.
+#include "missions/Contract.h"
+#include "missions/Mission.h"
+#include "missions/MissionController.h"
+#include "missions/Task.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RawImage.h"
+#include "platform/ui/RectTransform.h"
+#include "support/TestWorld.h"
+#include "ui/GUIController.h"
+#include "ui/map/MapButton.h"
+#include "ui/map/ScreenMap.h"
+#include "ui/map/TakeScreenshot.h"
+#include "vehicles/Car.h"
+#include "vehicles/CarController.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+using namespace Construction;
+using platform::GameObject;
+using platform::LogLevel;
+using platform::Vector2;
+using platform::Vector3;
+using testing_support::TestWorld;
+
+namespace {
+
+// A 100 x 100 m map seen by a top-down orthographic camera over the origin, its picture
+// 512 pixels square shown 1024 units wide on the map screen; a vehicle and a HUD screen.
+struct MapScene {
+    TestWorld test;
+    GUIController* gui = nullptr;
+    Screen* hud = nullptr;
+    ScreenMap* map = nullptr;
+    platform::Camera* camera = nullptr;
+    platform::Image* user = nullptr;
+    platform::Image* target = nullptr;
+    Car* car = nullptr;
+
+    MapScene() {
+        camera = test.Make<platform::Camera>("MapCamera");
+        camera->orthographic = true;
+        camera->orthographicSize = 50;
+        camera->transform()->SetPosition(Vector3(0, 100, 0));
+        camera->transform()->SetEulerAngles(Vector3(90, 0, 0));
+
+        GameObject* hudObject = GameObject::Create("HUD");
+        hud = hudObject->AddComponent<Screen>();
+        hud->canvases.emplace_back(hudObject);
+
+        GameObject* mapObject = GameObject::Create("ScreenMap");
+        mapObject->AddComponent<platform::RectTransform>();
+        map = mapObject->AddComponent<ScreenMap>();
+        map->canvases.emplace_back(mapObject);
+        map->screenPauseGame = true;
+        GameObject* picture = GameObject::Create("Picture", mapObject->transform());
+        picture->AddComponent<platform::RectTransform>()->sizeDelta = Vector2(1024, 1024);
+        auto* image = picture->AddComponent<platform::RawImage>();
+        image->SetTexture(1, 512, 512);
+        map->mapImage = image;
+        user = Marker("User", picture);
+        target = Marker("Target", picture);
+        map->userMarker = user;
+        map->targetMarker = target;
+        mapObject->SetActive(false);
+
+        gui = GUIController::Instance();
+        gui->screens = {hud, map};
+        CarController* cars = CarController::Instance();
+        car = test.Make<Car>("Vehicle");
+        cars->currentCar = car;
+        test.Step();
+        gui->showScreen(hud);
+    }
+    ~MapScene() { gui->ResumeGame(); }
+
+    static platform::Image* Marker(const char* name, GameObject* parent) {
+        GameObject* object = GameObject::Create(name, parent->transform());
+        object->AddComponent<platform::RectTransform>();
+        return object->AddComponent<platform::Image>();
+    }
+    static Vector2 At(platform::Image* marker) {
+        return marker->GetComponent<platform::RectTransform>()->anchoredPosition;
+    }
+    float UserTurn() const { return user->transform()->localEulerAngles().z; }
+};
+
+void ExpectNear(const Vector2& actual, const Vector2& expected) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-2f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-2f);
+}
+
+} // namespace
+
+TEST(MapScreen, ConvertsCameraPixelsByThePictureScale) {
+    MapScene s;
+    // 1024 units showing a 512-pixel texture: camera pixels double, their depth is ignored.
+    ExpectNear(s.map->ConvertPosToMap(Vector3(100, 50, 7)), Vector2(200, 100));
+    // A picture shown smaller than its texture, and not square.
+    auto* rect = s.map->mapImage->GetComponent<platform::RectTransform>();
+    rect->sizeDelta = Vector2(256, 128);
+    ExpectNear(s.map->ConvertPosToMap(Vector3(512, 512, 0)), Vector2(256, 128));
+}
+
+TEST(MapScreen, MapButtonShowsTheMapAndResumeGoesBack) {
+    MapScene s;
+    GameObject::Create("Button")->AddComponent<MapButton>()->Click();
+    EXPECT_EQ(s.gui->activeScreen.get(), s.map);
+    s.map->OnResumeClick();
+    EXPECT_EQ(s.gui->activeScreen.get(), s.hud);
+}
+
+TEST(MapScreen, WithoutATargetOnlyTheVehicleMarkerIsPlaced) {
+    MapScene s;
+    s.car->transform()->SetPosition(Vector3(25, 0, -25));
+    s.gui->showScreen(s.map);
+    // 25 m right of the centre of a 100 m view is three quarters across 512 pixels (384),
+    // doubled on the screen.
+    ExpectNear(MapScene::At(s.user), Vector2(768, 256));
+    EXPECT_FALSE(s.target->gameObject()->activeSelf());
+    EXPECT_NEAR(s.UserTurn(), 90, 1e-3f); // heading along +z
+    // The map camera's pixels span the picture, not the screen.
+    EXPECT_EQ(s.camera->pixelWidth(), 512);
+}
+
+TEST(MapScreen, MarkersArePlacedAfreshEachTimeTheMapOpens) {
+    MapScene s;
+    // The current task's target point, through the mission controller.
+    GameObject* targetPoint = GameObject::Create("TargetPoint");
+    targetPoint->transform()->SetPosition(Vector3(-25, 0, 25));
+    auto* contract = s.test.Make<Contract>("Contract");
+    auto* mission = s.test.Make<Mission>("Mission", contract->transform());
+    auto* task = s.test.Make<Task>("Task", mission->transform());
+    s.test.Step();
+    contract->missions = {mission};
+    contract->currentMissionIndex = 0;
+    mission->tasks = {task};
+    mission->currentTaskIndex = 0;
+    task->targetPoint = targetPoint->transform();
+    s.test.Make<MissionController>("MissionController")->currentContract = contract;
+
+    s.gui->showScreen(s.map);
+    EXPECT_TRUE(s.target->gameObject()->activeSelf());
+    ExpectNear(MapScene::At(s.target), Vector2(256, 768));
+    ExpectNear(MapScene::At(s.user), Vector2(512, 512));
+
+    // The markers stay while the map is open, and move the next time it is opened.
+    s.car->transform()->SetPosition(Vector3(0, 0, 25));
+    s.car->transform()->SetEulerAngles(Vector3(0, 90, 0));
+    ExpectNear(MapScene::At(s.user), Vector2(512, 512));
+    s.map->OnResumeClick();
+    s.gui->showScreen(s.map);
+    ExpectNear(MapScene::At(s.user), Vector2(512, 768));
+    EXPECT_NEAR(s.UserTurn(), 0, 1e-3f); // heading along +x
+
+    // Once the task has no target the marker goes away.
+    task->targetPoint.Reset();
+    s.map->OnResumeClick();
+    s.gui->showScreen(s.map);
+    EXPECT_FALSE(s.target->gameObject()->activeSelf());
+}
+
+TEST(MapSnapshot, WithoutAWindowNothingIsWrittenAndTheRequestEnds) {
+    TestWorld test;
+    platform::NullRenderer renderer;
+    platform::Renderer* previous = platform::Renderer::Current();
+    platform::Renderer::SetCurrent(&renderer);
+    auto* camera = test.Make<platform::Camera>("MapCamera");
+    auto* shot = camera->gameObject()->AddComponent<TakeScreenshot>();
+    test.Step();
+    EXPECT_EQ(shot->camera.get(), camera);
+    EXPECT_FALSE(camera->enabled()); // it draws only for its pictures
+    shot->takeHiResShot = true;
+    test.Step();
+    platform::Renderer::SetCurrent(previous);
+    EXPECT_FALSE(shot->takeHiResShot);
+    EXPECT_FALSE(shot->lastShotWritten());
+    EXPECT_TRUE(TestWorld::Logged(LogLevel::Error,
+                                  "Cannot take screenshot: nothing is drawn without a window"));
+    EXPECT_FALSE(std::filesystem::exists(test.contentFolder() / TakeScreenshot::TEXTURE_PATH));
+}
