@@ -1,0 +1,181 @@
+// The game map as shipped: it loads cleanly, its ground can be dug, and its road network lets
+// route tracking reach every site from the depot.
+#include "ground/TerrainDeformer.h"
+#include "materials/Content.h"
+#include "navigation/NavPoint.h"
+#include "navigation/NavigationController.h"
+#include "navigation/PathFounder.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Instantiate.h"
+#include "platform/core/Log.h"
+#include "platform/mesh/Terrain.h"
+#include "platform/physics/TerrainCollider.h"
+#include "platform/render/Camera.h"
+#include "profile/DataFolder.h"
+#include "support/TestWorld.h"
+#include "world/WorldContent.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+using namespace Construction;
+using platform::GameObject;
+using platform::Vector3;
+using testing_support::DataFolder;
+using testing_support::TestWorld;
+
+namespace {
+
+constexpr const char* kMapScene = "Construction_Map";
+
+class MapScene : public ::testing::Test {
+protected:
+    void SetUp() override {
+        world_tests::UseShippedContent();
+        ASSERT_TRUE(test.world().LoadSceneNow(kMapScene));
+        test.Step(3);
+    }
+    DataFolder data;
+    TestWorld test;
+};
+
+NavPoint* Nearest(const std::vector<NavPoint*>& points, const Vector3& position) {
+    NavPoint* best = nullptr;
+    float bestDistance = 1e30f;
+    for (NavPoint* point : points) {
+        float distance = Vector3::Distance(point->transform()->position(), position);
+        if (distance < bestDistance) bestDistance = distance, best = point;
+    }
+    return best;
+}
+
+} // namespace
+
+TEST_F(MapScene, LoadsWithoutErrorsOrWarnings) {
+    EXPECT_TRUE(TestWorld::Errors().empty());
+    // A missing or mis-sized heightmap only warns and leaves the map flat, so warnings count.
+    EXPECT_FALSE(TestWorld::Logged(platform::LogLevel::Warning, "heightmap"));
+    EXPECT_FALSE(TestWorld::Logged(platform::LogLevel::Warning, "Linked node not found"));
+    auto* camera = platform::Camera::main();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_EQ(camera->gameObject()->name, "Main Camera");
+}
+
+TEST_F(MapScene, GroundIsTheDiggableMapSizedTerrain) {
+    GameObject* ground = GameObject::Find("Ground");
+    ASSERT_NE(ground, nullptr);
+    EXPECT_EQ(ground->tag, "Ground");
+    auto* terrain = ground->GetComponent<platform::Terrain>();
+    ASSERT_NE(terrain, nullptr);
+    ASSERT_NE(terrain->terrainData(), nullptr);
+    const platform::TerrainData& data = *terrain->terrainData();
+    EXPECT_EQ(data.heightmapResolution(), 1025);
+    EXPECT_EQ(data.alphamapResolution(), 1024);
+    EXPECT_EQ(data.alphamapLayers(), 5);
+    EXPECT_FLOAT_EQ(data.size().x, 1024);
+    EXPECT_FLOAT_EQ(data.size().z, 1024);
+    EXPECT_NE(ground->GetComponent<platform::TerrainCollider>(), nullptr);
+
+    // The depot and the excavation pit lie on the plain at y = 0; the edges rise to hills.
+    auto worldHeight = [&](float x, float z) {
+        return terrain->SampleHeight(Vector3(x, 0, z)) + terrain->GetPosition().y;
+    };
+    EXPECT_NEAR(worldHeight(0, 0), 0, 0.05f);
+    EXPECT_NEAR(worldHeight(190, 195), 0, 0.05f);
+    EXPECT_GT(worldHeight(-480, 480), 8);
+    // Room to dig below the plain.
+    EXPECT_LT(terrain->GetPosition().y, -10);
+
+    auto* content = ground->GetComponent<Content>();
+    ASSERT_NE(content, nullptr);
+    EXPECT_TRUE(content->IsTerrain());
+    EXPECT_EQ(content->Type(), ContentType::Ground);
+    ASSERT_TRUE(TerrainDeformer::Instance);
+    EXPECT_EQ(TerrainDeformer::Instance->gameObject(), ground);
+    EXPECT_EQ(TerrainDeformer::Instance->terrainDeformationTextureNum, 1);
+}
+
+TEST_F(MapScene, DiggingThePitLowersTheGroundAndThePaintedLayerIsDugGround) {
+    auto* terrain = GameObject::Find("Ground")->GetComponent<platform::Terrain>();
+    Vector3 pit(190, 0, 196);
+    float before = terrain->SampleHeight(pit);
+    TerrainDeformer::Instance->DestroyTerrain(pit, 10, true);
+    EXPECT_LT(terrain->SampleHeight(pit), before - 0.5f);
+    // The map's alphamap is one cell per metre from the corner at (-512, -512).
+    platform::AlphaRect cell = terrain->terrainData()->GetAlphamaps(190 + 512, 196 + 512, 1, 1);
+    ASSERT_EQ(cell[0][0].size(), 5u);
+    EXPECT_FLOAT_EQ(cell[0][0][1], 1);
+    EXPECT_FLOAT_EQ(cell[0][0][0], 0);
+    EXPECT_TRUE(TestWorld::Errors().empty());
+}
+
+TEST_F(MapScene, EveryLinkLeadsToAKnownPointAndRoadsAreTwoWay) {
+    auto points = platform::FindObjectsOfType<NavPoint>();
+    ASSERT_GE(points.size(), 100u);
+    std::set<NavPoint*> known(points.begin(), points.end());
+    auto* controller = NavigationController::Instance();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->navPoints.size(), points.size());
+    for (NavPoint* point : points) {
+        SCOPED_TRACE(point->gameObject()->name);
+        EXPECT_FALSE(point->navLinks.empty());
+        EXPECT_NE(point->GetComponent<platform::Collider>(), nullptr);
+        EXPECT_TRUE(point->GetComponent<platform::Collider>()->isTrigger);
+        for (const auto& link : point->navLinks) {
+            ASSERT_TRUE(link);
+            EXPECT_TRUE(known.count(link.get()));
+            EXPECT_NE(link.get(), point);
+            const auto& back = link->navLinks;
+            EXPECT_TRUE(std::any_of(back.begin(), back.end(),
+                                    [&](const auto& other) { return other.get() == point; }))
+                << "no way back from " << link->gameObject()->name;
+            // Neighbours close enough that a driver always passes through a point.
+            EXPECT_LT(
+                Vector3::Distance(point->transform()->position(), link->transform()->position()),
+                40);
+        }
+    }
+}
+
+TEST_F(MapScene, EverySiteEntryIsReachableFromTheDepot) {
+    auto points = platform::FindObjectsOfType<NavPoint>();
+    PathFounder founder;
+    founder.RefreshGraph(points);
+    NavPoint* depot = Nearest(points, Vector3(0, 0, 0));
+    ASSERT_NE(depot, nullptr);
+
+    struct Site {
+        const char* name;
+        Vector3 entry;
+    };
+    const Site sites[] = {
+        {"ExcavationPit", {190, 0, 168}}, {"DumpSite", {330, 0, 110}},
+        {"TowerBlock", {0, 0, 282}},      {"RoadWorks", {-292, 0, 0}},
+        {"RiverBridge", {0, 0, -272}},    {"Quarry", {280, 0, -200}},
+        {"OldTown", {-232, 0, 232}},
+    };
+    for (const Site& site : sites) {
+        SCOPED_TRACE(site.name);
+        EXPECT_NE(GameObject::Find(site.name), nullptr);
+        NavPoint* entry = Nearest(points, site.entry);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_LT(Vector3::Distance(entry->transform()->position(), site.entry), 5);
+        std::optional<std::vector<NavPoint*>> path;
+        founder.FoundPath(depot, entry, path);
+        ASSERT_TRUE(path.has_value());
+        EXPECT_EQ(path->front(), depot);
+        EXPECT_EQ(path->back(), entry);
+    }
+
+    // Connected: every point can be reached from the depot, and the depot from every point.
+    for (NavPoint* point : points) {
+        if (point == depot) continue;
+        std::optional<std::vector<NavPoint*>> there, back;
+        founder.FoundPath(depot, point, there);
+        founder.FoundPath(point, depot, back);
+        EXPECT_TRUE(there.has_value()) << point->gameObject()->name;
+        EXPECT_TRUE(back.has_value()) << point->gameObject()->name;
+    }
+}
