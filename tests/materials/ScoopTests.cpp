@@ -283,6 +283,24 @@ TEST(ScoopExcavator, LoadStaysOutsideAZoneAndGoesWholeIntoOne) {
     EXPECT_EQ(machine.zone->GetContentType(), ContentType::Ground);
 }
 
+// A truck body's zone rides on the truck's own body: bucket and zone are then two moving
+// triggers, and the delivery must still reach it.
+TEST(ScoopExcavator, DeliversIntoAZoneOnAnotherBody) {
+    Excavator machine;
+    Content* heap = machine.Heap(2);
+    auto* truck = machine.zone->gameObject()->AddComponent<platform::Rigidbody>();
+    truck->isKinematic = true;
+    machine.MoveTo(kHeapAt);
+    machine.ScoopMovement();
+    ASSERT_EQ(heap->Count(), 1);
+    machine.MoveTo(kZoneAt);
+    EXPECT_EQ(machine.scoop->nearZone.get(), machine.zone);
+    machine.ForwardAngle(60);
+    EXPECT_EQ(machine.deliveries.received.size(), 1u);
+    machine.MoveTo(kNowhere);
+    EXPECT_EQ(machine.scoop->nearZone.get(), nullptr);
+}
+
 // Ground never runs out: every unit digs one crater of 10 m where the bucket is, and the
 // terrain stays the material the bucket touches.
 TEST(ScoopExcavator, TerrainDigsOneCraterPerUnitAndStaysNear) {
