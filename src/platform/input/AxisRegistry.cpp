@@ -24,20 +24,23 @@ AxisRegistry& AxisRegistry::Virtual() {
 }
 
 float AxisRegistry::GetAxis(std::string_view name) const {
-    auto found = axes_.find(std::string(name));
+    auto found = axes_.find(name);
     if (found == axes_.end()) return 0;
     return found->second.overridden ? found->second.overrideValue : found->second.value;
 }
 
 void AxisRegistry::SetAxis(std::string_view name, float value) {
-    axes_[std::string(name)].value = ClampAxis(value);
+    auto found = axes_.find(name);
+    if (found == axes_.end()) found = axes_.emplace(std::string(name), Axis{}).first;
+    found->second.value = ClampAxis(value);
 }
 
-bool AxisRegistry::Has(std::string_view name) const {
-    return axes_.find(std::string(name)) != axes_.end();
-}
+bool AxisRegistry::Has(std::string_view name) const { return axes_.find(name) != axes_.end(); }
 
-void AxisRegistry::Unregister(std::string_view name) { axes_.erase(std::string(name)); }
+void AxisRegistry::Unregister(std::string_view name) {
+    auto found = axes_.find(name);
+    if (found != axes_.end()) axes_.erase(found);
+}
 
 void AxisRegistry::SetOverride(std::string_view name, float value) {
     Axis& axis = axes_[std::string(name)];
@@ -46,7 +49,7 @@ void AxisRegistry::SetOverride(std::string_view name, float value) {
 }
 
 void AxisRegistry::ClearOverride(std::string_view name) {
-    auto found = axes_.find(std::string(name));
+    auto found = axes_.find(name);
     if (found != axes_.end()) found->second.overridden = false;
 }
 

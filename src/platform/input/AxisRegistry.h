@@ -34,7 +34,14 @@ private:
         bool overridden = false;
         float overrideValue = 0;
     };
-    std::unordered_map<std::string, Axis> axes_;
+    /// Looks names up without building a string: machines read axes by name every frame.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const {
+            return std::hash<std::string_view>{}(name);
+        }
+    };
+    std::unordered_map<std::string, Axis, NameHash, std::equal_to<>> axes_;
 };
 
 } // namespace platform
