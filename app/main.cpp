@@ -1,5 +1,8 @@
 // The groundwork executable: reads the command line, sets up the data and content folders,
 // loads the first scene and runs the frame loop, in a window or headless.
+#include "MenuPictures.h"
+#include "ToolModes.h"
+#include "frame/GameManager.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
@@ -27,6 +30,7 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -58,6 +62,11 @@ struct Options {
     bool fullscreen = false;
     bool fixedDtGiven = false;
     bool debugOverlay = false;
+    bool mapSnapshot = false;
+    bool carPictures = false;
+    bool menuPictures = false;
+    double screenshotEvery = 0;
+    std::string screenshotDir = "shots";
 };
 
 /// Exit codes: 0 a normal run (or a scenario that passed), 1 a scenario that failed, 2 bad
@@ -98,6 +107,19 @@ int main(int argc, char** argv) {
     app.add_option("--scenario", options.scenario, "Play a scenario file, then quit");
     app.add_flag("--debug-build", options.debugBuild, "Turn on the debug-build switches");
     app.add_flag("--debug-overlay", options.debugOverlay, "Start with the debug overlay (F3) open");
+    app.add_flag("--map-snapshot", options.mapSnapshot,
+                 "Draw the game scene's map camera into the map picture, then quit (needs a "
+                 "window)");
+    app.add_flag("--car-pictures", options.carPictures,
+                 "Draw the picture of every vehicle into textures/cars/, then quit");
+    app.add_flag("--menu-pictures", options.menuPictures,
+                 "Draw the missing contract and mission pictures and menu panels, then quit");
+    app.add_option("--screenshot-every", options.screenshotEvery,
+                   "With --scenario: write a numbered screenshot every SECONDS of real time "
+                   "(needs a window)")
+        ->check(CLI::PositiveNumber);
+    app.add_option("--screenshot-dir", options.screenshotDir,
+                   "Folder of the --screenshot-every pictures (default: shots)");
     auto* windowed = app.add_flag("--windowed", options.windowed, "Start in a window");
     app.add_flag("--fullscreen", options.fullscreen, "Start full screen")->excludes(windowed);
     try {
@@ -131,6 +153,22 @@ int main(int argc, char** argv) {
         platform::Log::Error("--screenshot needs a window: run without --headless");
         return kBadInput;
     }
+    if (options.screenshotEvery > 0) {
+        if (options.scenario.empty()) {
+            platform::Log::Error("--screenshot-every goes with --scenario");
+            return kBadInput;
+        }
+        if (options.headless) {
+            platform::Log::Error("--screenshot-every needs a window: run without --headless");
+            return kBadInput;
+        }
+    }
+    if (options.mapSnapshot && options.headless) {
+        platform::Log::Error("--map-snapshot needs a window: run without --headless");
+        return kBadInput;
+    }
+    if (options.menuPictures) return groundwork_app::RunMenuPictures();
+    if (options.mapSnapshot) options.scene = Construction::GameManager::GAME_SCENE_NAME;
 
 #ifdef GROUNDWORK_HAS_SCENARIOS
     std::unique_ptr<platform::ScenarioRunner> scenario;
@@ -203,6 +241,17 @@ int main(int argc, char** argv) {
     }
 
     if (!world.LoadSceneNow(options.scene)) return kBadInput;
+    if (options.mapSnapshot || options.carPictures) {
+        int result = options.mapSnapshot
+                         ? groundwork_app::RunMapSnapshot(world, *renderer,
+                                                          static_cast<float>(options.fixedDt))
+                         : groundwork_app::RunCarPictures(world, *renderer);
+        world.Quit();
+        renderer.reset();
+        window.reset();
+        platform::AudioDevice::Close();
+        return result;
+    }
 
     long frameLimit = options.frames;
     if (frameLimit < 0 && options.seconds >= 0)
@@ -225,6 +274,18 @@ int main(int argc, char** argv) {
 #endif
 
     using Clock = std::chrono::steady_clock;
+    // Numbered pictures of a scenario run, one per period of real time.
+    const auto runStart = Clock::now();
+    int periodicShots = 0;
+    if (options.screenshotEvery > 0) {
+        std::error_code error;
+        std::filesystem::create_directories(options.screenshotDir, error);
+        if (error) {
+            platform::Log::Error("Cannot make the screenshot folder " + options.screenshotDir +
+                                 ": " + error.message());
+            return kBadInput;
+        }
+    }
     auto nextFrame = Clock::now();
     auto lastFrame = Clock::now();
     bool focusPaused = false;
@@ -261,6 +322,13 @@ int main(int argc, char** argv) {
         renderer->SetFrameMilliseconds(
             std::chrono::duration<float, std::milli>(Clock::now() - frameStart).count());
 
+        if (options.screenshotEvery > 0 &&
+            std::chrono::duration<double>(Clock::now() - runStart).count() >=
+                options.screenshotEvery * (periodicShots + 1)) {
+            char name[32];
+            std::snprintf(name, sizeof(name), "%04d.png", ++periodicShots);
+            renderer->SaveScreenshot(options.screenshotDir + "/" + name);
+        }
         if (screenshotWanted) {
             screenshotWanted = false;
             renderer->SaveScreenshot(platform::Paths::DataFolder() + "/" + ScreenshotFileName());
