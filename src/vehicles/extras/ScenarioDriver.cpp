@@ -1,0 +1,251 @@
+#include "vehicles/extras/ScenarioDriver.h"
+
+#include "navigation/NavPoint.h"
+#include "navigation/NavigationController.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Instantiate.h"
+#include "platform/core/Log.h"
+#include "platform/core/Reflect.h"
+#include "platform/input/AxisRegistry.h"
+#include "platform/math/Mathf.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "vehicles/physics/VehiclePhysics.h"
+#include "zones/ReachZone.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace Construction {
+
+GW_REFLECT(ScenarioDriver) {
+    t.Field("target", &ScenarioDriver::target);
+    t.Field("arriveDistance", &ScenarioDriver::arriveDistance);
+    t.Field("pointPassDistance", &ScenarioDriver::pointPassDistance);
+    t.Field("cruiseSpeed", &ScenarioDriver::cruiseSpeed);
+    t.Field("approachSpeed", &ScenarioDriver::approachSpeed);
+    t.Field("slowDownDistance", &ScenarioDriver::slowDownDistance);
+    t.Field("fullSteerAngle", &ScenarioDriver::fullSteerAngle);
+    t.Field("trackedDriveAngle", &ScenarioDriver::trackedDriveAngle);
+    t.Method("DriveToCurrentTarget", &ScenarioDriver::DriveToCurrentTarget);
+    t.Method("Stop", &ScenarioDriver::Stop);
+}
+
+namespace {
+
+constexpr float kStandingSpeed = 1.0f;    // km/h: slower than this counts as stopped
+constexpr float kTrackedTurnDeadZone = 3; // degrees off the heading that need no turning
+// The tracked drive ignores turn values below 0.2; smaller corrections are raised to this.
+constexpr float kTrackedMinimumTurn = 0.25f;
+constexpr float kTrackedFullTurnAngle = 20; // degrees off the heading that turn at full rate
+
+float HorizontalDistance(const platform::Vector3& a, const platform::Vector3& b) {
+    float dx = a.x - b.x, dz = a.z - b.z;
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+NavigationController* FindNavigation() {
+    // Never creates a navigation controller: without one there is simply no route.
+    return NavigationController::IsAwake() ? NavigationController::Instance()
+                                           : platform::FindObjectOfType<NavigationController>();
+}
+
+} // namespace
+
+void ScenarioDriver::DriveToCurrentTarget() {
+    physics_ = GetComponent<VehiclePhysics>();
+    body_ = GetComponent<platform::Rigidbody>();
+    if (!physics_) {
+        platform::Log::Error(GetName() + ": ScenarioDriver needs a VehiclePhysics on its object");
+        return;
+    }
+    passed_.clear();
+    arrived_ = false;
+    if (!FindDestination().found) {
+        platform::Log::Warning(GetName() + ": ScenarioDriver has nowhere to drive to");
+        return;
+    }
+    if (body_ && body_->isKinematic)
+        platform::Log::Warning(GetName() +
+                               ": the vehicle is held still (work mode); it drives in drive mode");
+    if (!driving_) savedExternal_ = physics_->externalController;
+    driving_ = true;
+    stopping_ = false;
+    if (!physics_->excavator) physics_->externalController = true;
+}
+
+void ScenarioDriver::Stop() {
+    if (driving_) Release();
+    driving_ = false;
+    stopping_ = false;
+}
+
+void ScenarioDriver::OnDisable() { Stop(); }
+
+ScenarioDriver::Destination ScenarioDriver::FindDestination() {
+    Destination result;
+    platform::Vector3 here = transform()->position();
+    if (platform::Transform* explicitTarget = target.get()) {
+        result.found = true;
+        result.point = explicitTarget->position();
+        result.isFinal = true;
+        return result;
+    }
+
+    // The reach zone a running task waits for; the nearest when there are several.
+    ReachZone* zone = nullptr;
+    float nearest = std::numeric_limits<float>::max();
+    for (ReachZone* candidate : platform::FindObjectsOfType<ReachZone>()) {
+        if (!candidate->onReach) continue;
+        float distance = HorizontalDistance(candidate->transform()->position(), here);
+        if (distance < nearest) {
+            nearest = distance;
+            zone = candidate;
+        }
+    }
+
+    NavPoint* lastPoint = nullptr;
+    if (NavigationController* navigation = FindNavigation();
+        navigation && navigation->currentPath) {
+        for (const auto& entry : *navigation->currentPath) {
+            NavPoint* point = entry.get();
+            if (!point) continue;
+            lastPoint = point;
+            if (std::find(passed_.begin(), passed_.end(), entry) != passed_.end()) continue;
+            // A point counts as passed once the vehicle came close, whether or not its trigger
+            // reported it: the route then moves on without waiting for a re-route.
+            if (HorizontalDistance(point->transform()->position(), here) < pointPassDistance) {
+                passed_.push_back(entry);
+                continue;
+            }
+            result.found = true;
+            result.point = point->transform()->position();
+            result.isFinal = false;
+            return result;
+        }
+    }
+    if (zone) {
+        result.found = true;
+        result.point = zone->transform()->position();
+        result.isFinal = true;
+        result.zone = zone;
+        return result;
+    }
+    if (lastPoint) {
+        result.found = true;
+        result.point = lastPoint->transform()->position();
+        result.isFinal = true;
+    }
+    return result;
+}
+
+bool ScenarioDriver::Inside(const Destination& destination) const {
+    platform::Vector3 here = transform()->position();
+    if (ReachZone* zone = destination.zone) {
+        if (zone->reachedObject.get() == gameObject()) return true;
+        for (platform::Collider* collider :
+             zone->gameObject()->GetComponents<platform::Collider>()) {
+            platform::Bounds bounds = collider->bounds();
+            platform::Vector3 probe(here.x, bounds.center.y, here.z);
+            if (bounds.Contains(probe)) return true;
+        }
+        return false;
+    }
+    float reach = destination.isFinal ? arriveDistance : pointPassDistance;
+    return HorizontalDistance(destination.point, here) < reach;
+}
+
+void ScenarioDriver::FixedUpdate() {
+    if (!driving_) return;
+    if (!physics_) {
+        driving_ = false;
+        return;
+    }
+    if (stopping_) {
+        // Brake to a standstill, then hand the vehicle back.
+        if (physics_->excavator || std::fabs(physics_->speed) < kStandingSpeed) {
+            Release();
+            driving_ = false;
+            stopping_ = false;
+        } else {
+            WriteInputs(0, 1, 0);
+        }
+        return;
+    }
+    Destination destination = FindDestination();
+    if (!destination.found) {
+        // The task that gave the destination has ended (its zone was reached and released).
+        platform::Log::Info("ScenarioDriver: arrived");
+        arrived_ = true;
+        stopping_ = true;
+        return;
+    }
+    if (destination.isFinal && Inside(destination)) {
+        platform::Log::Info("ScenarioDriver: arrived");
+        arrived_ = true;
+        stopping_ = true;
+        if (physics_->excavator)
+            WriteTracked(0, 0);
+        else
+            WriteInputs(0, 1, 0);
+        return;
+    }
+    Steer(destination.point, destination.isFinal,
+          HorizontalDistance(destination.point, transform()->position()));
+}
+
+void ScenarioDriver::Steer(const platform::Vector3& point, bool isFinal, float distance) {
+    platform::Vector3 local = transform()->InverseTransformPoint(point);
+    // Positive: the destination lies to the right.
+    float angle = std::atan2(local.x, local.z) * platform::Mathf::Rad2Deg;
+    if (physics_->excavator) {
+        float turn = 0;
+        if (std::fabs(angle) > kTrackedTurnDeadZone) {
+            turn = std::clamp(angle / kTrackedFullTurnAngle, -1.0f, 1.0f);
+            if (std::fabs(turn) < kTrackedMinimumTurn)
+                turn = std::copysign(kTrackedMinimumTurn, turn);
+        }
+        float drive = std::fabs(angle) < trackedDriveAngle ? 1.0f : 0.0f;
+        WriteTracked(drive, turn);
+        return;
+    }
+    float steer = std::clamp(angle / fullSteerAngle, -1.0f, 1.0f);
+    float desired = cruiseSpeed;
+    if ((isFinal && distance < slowDownDistance) || std::fabs(angle) > 35) desired = approachSpeed;
+    float speed = physics_->speed;
+    float throttle = std::clamp((desired - speed) / 4.0f, 0.0f, 1.0f);
+    // Braking near a standstill would select reverse; the car only brakes while rolling.
+    float brake = speed > desired + 3 && speed > 2 * kStandingSpeed
+                      ? std::clamp((speed - desired) / 10.0f, 0.0f, 1.0f)
+                      : 0.0f;
+    WriteInputs(throttle, brake, steer);
+}
+
+void ScenarioDriver::WriteInputs(float throttle, float brake, float steer) {
+    physics_->throttleInput = throttle;
+    physics_->brakeInput = brake;
+    physics_->steerInput = steer;
+    physics_->handbrakeInput = 0;
+}
+
+void ScenarioDriver::WriteTracked(float drive, float turn) {
+    platform::AxisRegistry& axes = platform::AxisRegistry::Virtual();
+    axes.SetAxis(physics_->excavatorVerticalAxis, drive);
+    axes.SetAxis(physics_->excavatorHorizontalAxis, turn);
+}
+
+void ScenarioDriver::Release() {
+    VehiclePhysics* physics = physics_.get();
+    if (!physics) return;
+    if (physics->excavator) {
+        WriteTracked(0, 0);
+        return;
+    }
+    WriteInputs(0, 0, 0);
+    // Holds a car without an on-screen handbrake; one with it takes the control's value.
+    physics->handbrakeInput = 1;
+    physics->externalController = savedExternal_;
+}
+
+} // namespace Construction
