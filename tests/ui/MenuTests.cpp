@@ -216,7 +216,7 @@ TEST(MenuContracts, ButtonsLockWhatTheProfileHasNotUnlockedWhileLevelsLock) {
         auto buttons = Menu::Items<ContractButton>("Contracts");
         ASSERT_EQ(buttons.size(), 3u);
         for (size_t i = 0; i < buttons.size(); ++i) {
-            EXPECT_EQ(buttons[i]->gameObject()->name, "Item(Clone)_" + std::to_string(i + 1));
+            EXPECT_EQ(buttons[i]->gameObject()->name, "Item_" + std::to_string(i + 1));
             EXPECT_EQ(Pressable(buttons[i]), c.pressable[i]) << i;
             EXPECT_EQ(LockShown(buttons[i]), !c.pressable[i]) << i;
             EXPECT_EQ(Picture(buttons[i]), "textures/contracts/c" + std::to_string(i + 1) + ".png");

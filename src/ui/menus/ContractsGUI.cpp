@@ -36,8 +36,7 @@ void ContractsGUI::GenerateContracts() {
     for (const ContractConfig& contract : config->contracts) {
         platform::GameObject* copy = platform::Instantiate(*source, transform());
         if (!copy) continue;
-        // A name per contract, so that scenarios and the inspector can tell them apart.
-        copy->name += "_" + std::to_string(contract.id);
+        NameMenuItem(*copy, std::to_string(contract.id));
         ContractButton* button = copy->GetComponent<ContractButton>();
         if (!button) {
             platform::Log::Error("Contract list: the button template has no ContractButton");

@@ -5,6 +5,7 @@
 #include "platform/core/Reflect.h"
 #include "profile/PlayerProfile.h"
 #include "ui/menus/CarItem.h"
+#include "ui/menus/MenuRules.h"
 
 namespace Construction {
 
@@ -38,7 +39,7 @@ void GarageGUI::GenerateItems() {
         if (!purchased && !showAllCars) continue;
         platform::GameObject* copy = platform::Instantiate(*source, transform());
         if (!copy) continue;
-        copy->name += "_" + carName;
+        NameMenuItem(*copy, carName);
         if (CarItem* item = copy->GetComponent<CarItem>())
             item->Init(car.sprite, car.name, !purchased);
         else

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/GameManager.h"
+#include "platform/core/GameObject.h"
 #include "services/LocalizationService.h"
 
 #include <string>
@@ -14,6 +15,17 @@ inline bool MenuLevelsLocked() { return GameManager::Instance()->IsLockLevels();
 /// The player's-language text of a localisation key.
 inline std::string MenuText(const std::string& key) {
     return ZQ::Localization::LocalizationService::Instance()->GetTextByKey(key);
+}
+
+/// Names a copied list item after its template and what it shows ("ContractButton_1"), so
+/// that scenarios and the inspector can tell the items apart.
+inline void NameMenuItem(platform::GameObject& copy, const std::string& what) {
+    static const std::string cloneSuffix = "(Clone)";
+    std::string& name = copy.name;
+    if (name.size() >= cloneSuffix.size() &&
+        name.compare(name.size() - cloneSuffix.size(), cloneSuffix.size(), cloneSuffix) == 0)
+        name.erase(name.size() - cloneSuffix.size());
+    name += "_" + what;
 }
 
 } // namespace Construction

@@ -8,6 +8,7 @@
 #include "platform/core/Scene.h"
 #include "ui/GUIController.h"
 #include "ui/ScreenLoading.h"
+#include "ui/menus/MenuRules.h"
 #include "ui/menus/MissionButton.h"
 
 namespace Construction {
@@ -52,7 +53,7 @@ void MissionsGUI::GenerateMissions() {
         if (picture.empty()) picture = mission.sprite;
         platform::GameObject* copy = platform::Instantiate(*source, transform());
         if (!copy) continue;
-        copy->name += "_" + std::to_string(i + 1);
+        NameMenuItem(*copy, std::to_string(i + 1));
         if (MissionButton* button = copy->GetComponent<MissionButton>()) {
             platform::Ref<MissionsGUI> self(this);
             button->Init(contractInfo.id, static_cast<int>(i), picture, [self](int index) {

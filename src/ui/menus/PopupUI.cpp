@@ -6,6 +6,7 @@
 #include "platform/core/Reflect.h"
 #include "profile/PlayerProfile.h"
 #include "ui/menus/CarItemPopup.h"
+#include "ui/menus/MenuRules.h"
 
 namespace Construction {
 
@@ -30,7 +31,7 @@ void PopupUI::Show(const ContractConfig& config) {
             bool purchased = profile->IsCarPurchased(CarTypeName(car));
             platform::GameObject* copy = platform::Instantiate(*source, container->transform());
             if (!copy) continue;
-            copy->name += "_" + CarTypeName(car);
+            NameMenuItem(*copy, CarTypeName(car));
             if (CarItemPopup* item = copy->GetComponent<CarItemPopup>())
                 item->Init(GetCarSprite(car), GetCarName(car), !purchased);
             else
