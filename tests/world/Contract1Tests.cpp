@@ -10,10 +10,13 @@
 #include "missions/TaskFillContent.h"
 #include "missions/TaskReach.h"
 #include "navigation/NavPoint.h"
+#include "navigation/NavigationArrow.h"
+#include "navigation/NavigationController.h"
 #include "platform/core/Asset.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Instantiate.h"
 #include "platform/mesh/Terrain.h"
+#include "platform/render/Camera.h"
 #include "profile/ContractsConfig.h"
 #include "profile/DataFolder.h"
 #include "profile/MissionsConfig.h"
@@ -154,13 +157,20 @@ TEST_F(Contract1, SpawnPointsStandOnTheRoadFacingTheirFirstGoal) {
         forward.y = 0;
         EXPECT_LT(Vector3::Angle(forward, toTarget), 25) << "the vehicle does not face its goal";
 
-        // Route tracking needs different points near the vehicle and near the goal, or it
-        // finds no route and shows no arrow.
+        // Route tracking from the vehicle to its goal finds a road and shows the arrow under
+        // the main camera; a spawn too close to the goal's own road point would find none.
         NavPoint* start = Nearest(spawn);
-        NavPoint* goal = Nearest(target);
         ASSERT_NE(start, nullptr);
-        EXPECT_NE(start, goal);
         EXPECT_LT(Vector3::Distance(start->transform()->position(), spawn), 15)
             << "the spawn point is off the road";
+        auto* navigation = NavigationController::Instance();
+        ASSERT_NE(navigation, nullptr);
+        navigation->StartTrackingFree(mission.carSpawnPoint.get(), mission.tasks[0]->TargetPoint());
+        ASSERT_TRUE(navigation->currentPath.has_value());
+        EXPECT_FALSE(navigation->currentPath->empty());
+        ASSERT_NE(navigation->Arrow(), nullptr);
+        EXPECT_EQ(navigation->Arrow()->transform()->parent(),
+                  platform::Camera::main()->transform());
+        navigation->EndTracking();
     }
 }

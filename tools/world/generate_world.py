@@ -344,12 +344,14 @@ def parked_truck():
 
 
 def arrow_template():
-    """The guidance arrow: a flat yellow shaft with an orange head pointing along +z, placed in
-    front of the main camera, above the middle of the view."""
-    return group("NavigationArrow", [0, 2.2, 8], [
-        box("Shaft", [0, 0, -0.35], [0.42, 0.16, 1.1], YELLOW, shadows=False),
+    """The guidance arrow: a yellow shaft with an orange head pointing along +z, placed in
+    front of the main camera above the middle of the view. It is seen from above and behind,
+    so it is wide and thick enough to read when foreshortened."""
+    return group("NavigationArrow", [0, 1.7, 7], [
+        box("Shaft", [0, 0, -0.55], [0.55, 0.3, 1.5], YELLOW, shadows=False),
+        box("ShaftEdge", [0, -0.1, -0.55], [0.62, 0.12, 1.56], ORANGE, shadows=False),
         # A flattened cone turned to point along +z makes the head.
-        part("Head", "cone", [0, 0, 0.55], [1.2, 0.9, 0.18], ORANGE, euler=[90, 0, 0],
+        part("Head", "cone", [0, 0, 0.75], [1.5, 1.1, 0.34], ORANGE, euler=[90, 0, 0],
              shadows=False),
     ], components=[{"type": "NavigationArrow"}])
 
@@ -1073,7 +1075,7 @@ def contract1(heights):
 
 
 # The scene -----------------------------------------------------------------------------------------
-WORLD_OBJECTS = ["Ground", "Directional Light", "Main Camera", "Roads", "NavigationController",
+WORLD_OBJECTS = ["DriveGui", "Ground", "Directional Light", "Main Camera", "Roads", "NavigationController",
                  "Depot", "ExcavationPit", "DumpSite", "TowerBlock", "RoadWorks", "RiverBridge",
                  "Quarry", "OldTown", "Trees", "River", "MapCamera"]
 
@@ -1138,7 +1140,17 @@ def main():
     with open(scene_path) as f:
         scene = json.load(f)
     kept = [o for o in scene["objects"] if o.get("name") not in WORLD_OBJECTS]
-    scene["objects"] = kept + world_objects(heights, net)
+    for o in kept:
+        if o.get("name") == "CarController":
+            # The vehicle controller spawns from the cars configuration, installs the panels
+            # into the drive controls and points the main camera's views at the vehicle.
+            for c in o["components"]:
+                if c["type"] == "CarController":
+                    c.update({"carsConfig": "config/cars.json", "driveGui": "#driveGui",
+                              "mainCamera": "#mainCamera"})
+    drive_gui = {"template": "templates/gui/drive_gui.json", "name": "DriveGui",
+                 "id": "driveGui"}
+    scene["objects"] = kept + [drive_gui] + world_objects(heights, net)
     write_json(scene_path, scene)
     print("nav points: %d, links: %d" % (len(net.points), sum(len(l) for l in net.links)))
 
