@@ -130,13 +130,31 @@ bool DrawModel(platform::World& world, platform::Renderer& renderer, platform::T
         camera->backgroundColor =
             platform::Color(kKey[0] / 255.0f, kKey[1] / 255.0f, kKey[2] / 255.0f, 1);
         camera->depth = -100;
-        // Three-quarter view from the front left and a little above.
+        // Three-quarter view from the front left and a little above, moved back until every
+        // corner of the vehicle's box is inside the picture.
         platform::Vector3 direction = platform::Vector3(-0.9f, 0.55f, 1.0f).normalized();
-        float distance = radius / std::sin(camera->fieldOfView * 0.5f * 3.14159265f / 180) * 0.72f;
+        float distance = radius / std::sin(camera->fieldOfView * 0.5f * 3.14159265f / 180) * 0.5f;
+        // Sized like the picture, so that the projection has the picture's aspect.
+        platform::RenderTexture sizing(kPictureWidth, kPictureHeight);
+        camera->targetTexture = &sizing;
+        for (int step = 0; step < 40; ++step) {
+            cameraObject->transform()->SetPosition(center + direction * distance);
+            cameraObject->transform()->LookAt(center);
+            float worst = 0;
+            if (box)
+                for (int corner = 0; corner < 8; ++corner) {
+                    platform::Vector3 point(corner & 1 ? box->max().x : box->min().x,
+                                            corner & 2 ? box->max().y : box->min().y,
+                                            corner & 4 ? box->max().z : box->min().z);
+                    platform::Vector3 view = camera->WorldToViewportPoint(point);
+                    worst = std::max(
+                        {worst, std::abs(view.x - 0.5f) / 0.46f, std::abs(view.y - 0.5f) / 0.44f});
+                }
+            if (worst <= 1) break;
+            distance *= 1.06f;
+        }
         camera->nearClipPlane = std::max(0.05f, distance - radius * 2);
         camera->farClipPlane = distance + radius * 2;
-        cameraObject->transform()->SetPosition(center + direction * distance);
-        cameraObject->transform()->LookAt(center);
         auto* light = platform::GameObject::Create("PictureLight", studio->transform())
                           ->AddComponent<platform::Light>();
         light->shadows = false;
