@@ -37,6 +37,10 @@ const CarConfig* CarController::FindCar(CarType type) const {
 
 Car* CarController::SpawnCar(CarType type, platform::Transform* spawnPoint) {
     const std::string typeName = CarTypeName(type);
+    if (!carsConfig) {
+        platform::Log::Error("SpawnCar: no cars configuration to spawn " + typeName + " from");
+        return nullptr;
+    }
     const CarConfig* config = FindCar(type);
     if (!config) {
         // Every vehicle a mission names must be listed; a gap is a content fault to fix.
