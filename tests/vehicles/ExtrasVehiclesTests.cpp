@@ -1,6 +1,8 @@
 // The shipped vehicle templates: every one builds, the excavator and the truck stand, drive
 // and turn on flat ground, the excavator's equipment follows its sticks through a whole
 // digging cycle, and the truck tips its load into an unloading zone.
+#include "machines/ExcavatorController.h"
+#include "materials/Content.h"
 #include "materials/UnloadingContentZone.h"
 #include "materials/VisualContentStorage.h"
 #include "materials/scoops/ExcavatorScoop.h"
@@ -186,5 +188,184 @@ TEST(ExtrasVehicleTemplates, ExcavatorAndTruckStandDriveAndTurn) {
                 << "stays on its wheels in the turn";
         }
         AxisRegistry::Virtual().Clear();
+    }
+}
+
+namespace {
+
+/// The excavator standing on flat ground, settled, in work mode (held still by its
+/// controller) with every stick at rest.
+struct WorkingExcavator {
+    GameObject* vehicle = nullptr;
+    ExcavatorController* controller = nullptr;
+    ExcavatorScoop* scoop = nullptr;
+
+    explicit WorkingExcavator(TestWorld& test) {
+        AxisRegistry::Joystick().Clear();
+        AxisRegistry::Virtual().Clear();
+        FlatGround();
+        vehicle = Spawn("Excavator");
+        controller = vehicle->GetComponent<ExcavatorController>();
+        scoop = vehicle->GetComponentInChildren<ExcavatorScoop>();
+        test.Simulate(2);
+        vehicle->GetComponent<Car>()->ChangeDriveMode(DrivingMode::WorkMode);
+        test.Step();
+    }
+    ~WorkingExcavator() {
+        AxisRegistry::Joystick().Clear();
+        AxisRegistry::Virtual().Clear();
+    }
+    /// Holds one stick axis for a while, then lets it go.
+    static void Hold(TestWorld& test, const char* axis, float value, float seconds) {
+        AxisRegistry::Joystick().SetAxis(axis, value);
+        test.Simulate(seconds);
+        AxisRegistry::Joystick().SetAxis(axis, 0);
+    }
+};
+
+float LocalZ(const platform::Transform* joint) {
+    float z = joint->localEulerAngles().z;
+    return z > 180 ? z - 360 : z;
+}
+
+} // namespace
+
+// Each stick axis the work panel registers moves its joint at the controller's speed, both
+// ways; the tower swings about its up axis.
+TEST(ExtrasVehicleTemplates, ExcavatorJointsFollowTheirSticks) {
+    TestWorld test;
+    UseShippedContent();
+    WorkingExcavator excavator(test);
+    ASSERT_NE(excavator.controller, nullptr);
+    EXPECT_TRUE(excavator.vehicle->GetComponent<platform::Rigidbody>()->isKinematic);
+    struct Case {
+        const char* axis;
+        platform::Transform* joint;
+        float degreesPerSecond;
+        bool swing;
+    };
+    ExcavatorController& c = *excavator.controller;
+    for (const Case& k : {Case{"ExcavatorArm", c.holeArm.get(), c.speedOfArm, false},
+                          Case{"ExcavatorSmallArm", c.smallArm.get(), c.speedOfArm, false},
+                          Case{"ExcavatorScoop", c.scoop.get(), c.speedOfScoop, false},
+                          Case{"ExcavatorHorizontal", c.tower.get(), c.speedOfExcavator, true}}) {
+        SCOPED_TRACE(k.axis);
+        ASSERT_NE(k.joint, nullptr);
+        auto angle = [&] { return k.swing ? k.joint->localEulerAngles().y : LocalZ(k.joint); };
+        float before = angle();
+        WorkingExcavator::Hold(test, k.axis, 1, 0.5f);
+        float raised = angle();
+        EXPECT_NEAR(std::fabs(raised - before), k.degreesPerSecond * 0.5f, 1.5f);
+        WorkingExcavator::Hold(test, k.axis, -1, 0.5f);
+        EXPECT_NEAR(angle(), before, 1.5f) << "and back";
+    }
+}
+
+// The digging cycle at natural stick motions: boom and arm out to the ground in front, the
+// bucket opened in the material (Upped) and curled in (Filled: it takes one unit), the boom
+// raised and the tower swung a quarter turn without spilling, then the bucket opened over an
+// unloading zone (Initialed: the unit goes to the zone).
+TEST(ExtrasVehicleTemplates, ExcavatorBucketCyclesThroughADigAndDump) {
+    TestWorld test;
+    UseShippedContent();
+    WorkingExcavator excavator(test);
+    ExcavatorScoop* scoop = excavator.scoop;
+    ASSERT_NE(scoop, nullptr);
+    auto* storage = scoop->GetComponent<VisualContentStorage>();
+    ASSERT_NE(storage, nullptr);
+
+    // Diggable ground in front of the machine, where the bucket meets it.
+    auto* heap = GameObject::Create("DigGround");
+    heap->transform()->SetPosition({0.45f, 0, 6.3f});
+    heap->AddComponent<platform::BoxCollider>()->size = {3, 1.2f, 3};
+    auto* ground = heap->AddComponent<Content>();
+    ground->contentType = ContentType::Ground;
+    ground->terrainContent = true;
+    auto* zoneObject = GameObject::Create("DumpZone");
+    zoneObject->transform()->SetPosition({-40, 0, 0});
+    auto* zoneBox = zoneObject->AddComponent<platform::BoxCollider>();
+    zoneBox->size = {3, 3, 3};
+    zoneBox->isTrigger = true;
+    auto* zone = zoneObject->AddComponent<UnloadingContentZone>();
+    ZoneCounter counter;
+    zone->AddReceiveListener(&counter);
+
+    using E = WorkingExcavator;
+    E::Hold(test, "ExcavatorArm", 1, 0.75f);      // boom to 15 degrees
+    E::Hold(test, "ExcavatorSmallArm", 1, 2.25f); // arm out until it hangs straight down
+    EXPECT_EQ(scoop->state, ScoopState::Initialed);
+    EXPECT_EQ(scoop->nearContent.get(), ground) << "the bucket is in the ground";
+    E::Hold(test, "ExcavatorScoop", 1, 2.2f); // open the bucket in the ground
+    EXPECT_EQ(scoop->state, ScoopState::Upped);
+    EXPECT_EQ(storage->CurrentContent(), nullptr);
+    E::Hold(test, "ExcavatorScoop", -1, 2.4f); // curl it in fully
+    EXPECT_EQ(scoop->state, ScoopState::Filled);
+    ASSERT_NE(storage->CurrentContent(), nullptr);
+    EXPECT_EQ(storage->CurrentContent()->Type(), ContentType::Ground);
+    EXPECT_TRUE(storage->CurrentContent()->gameObject()->activeSelf()) << "the load shows";
+
+    E::Hold(test, "ExcavatorArm", 1, 1.5f);        // lift
+    E::Hold(test, "ExcavatorHorizontal", 1, 4.5f); // swing a quarter turn
+    EXPECT_EQ(scoop->state, ScoopState::Filled) << "nothing spills on the way";
+    EXPECT_NE(storage->CurrentContent(), nullptr);
+    EXPECT_EQ(scoop->nearContent.get(), nullptr) << "the bucket has left the ground";
+
+    zoneObject->transform()->SetPosition(scoop->transform()->position());
+    test.Step(3);
+    E::Hold(test, "ExcavatorScoop", 1, 1.2f); // open the bucket over the zone
+    EXPECT_EQ(scoop->state, ScoopState::Initialed);
+    EXPECT_EQ(storage->CurrentContent(), nullptr);
+    EXPECT_EQ(counter.received, std::vector<ContentType>{ContentType::Ground});
+    zone->RemoveReceiveListener(&counter);
+}
+
+// The tip switch raises the body, hands all four units to the zone the truck stands in and
+// lowers the body again; outside a zone the body tips but the load stays on board.
+TEST(ExtrasVehicleTemplates, TruckTipsItsLoadIntoTheZoneItStandsIn) {
+    for (bool inZone : {true, false}) {
+        SCOPED_TRACE(inZone ? "in a zone" : "outside any zone");
+        TestWorld test;
+        UseShippedContent();
+        test.Make<GUIController>("GUIController");
+        FlatGround();
+        GameObject* truck = Spawn("Truck");
+        auto* zoneObject = GameObject::Create("DumpZone");
+        zoneObject->transform()->SetPosition({inZone ? 0.0f : 60.0f, 1, 0});
+        auto* zoneBox = zoneObject->AddComponent<platform::BoxCollider>();
+        zoneBox->size = {14, 6, 14};
+        zoneBox->isTrigger = true;
+        auto* zone = zoneObject->AddComponent<UnloadingContentZone>();
+        ZoneCounter counter;
+        zone->AddReceiveListener(&counter);
+        test.Simulate(1);
+
+        auto* tip = truck->GetComponent<DumpBodyTip>();
+        ASSERT_NE(tip, nullptr);
+        VisualContentStorage* storage = truck->GetComponent<Car>()->ContentStorage();
+        ASSERT_NE(storage, nullptr);
+        storage->Init(ContentType::Ground, 4);
+        ASSERT_NE(storage->CurrentContent(), nullptr);
+        EXPECT_EQ(tip->CurrentZone(), inZone ? zone : nullptr);
+
+        GUIController::Instance()->RaiseGuiEvent("TruckTip", 0);
+        test.Step();
+        EXPECT_FALSE(tip->IsTipping()) << "the switch turning off does not tip";
+        GUIController::Instance()->RaiseGuiEvent("TruckTip", 1);
+        test.Simulate(2.2f);
+        float raised = tip->dumpBody->localEulerAngles().x;
+        EXPECT_NEAR(raised > 180 ? raised - 360 : raised, -tip->tipAngle, 1);
+        if (inZone) {
+            EXPECT_EQ(counter.received, std::vector<ContentType>(4, ContentType::Ground));
+            EXPECT_EQ(storage->CurrentContent(), nullptr);
+        } else {
+            EXPECT_TRUE(counter.received.empty());
+            ASSERT_NE(storage->CurrentContent(), nullptr);
+            EXPECT_EQ(storage->CurrentContent()->Count(), 4);
+        }
+        test.Simulate(3.2f);
+        EXPECT_FALSE(tip->IsTipping());
+        float lowered = tip->dumpBody->localEulerAngles().x;
+        EXPECT_NEAR(lowered > 180 ? lowered - 360 : lowered, 0, 0.5f);
+        zone->RemoveReceiveListener(&counter);
     }
 }

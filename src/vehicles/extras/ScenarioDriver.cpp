@@ -143,7 +143,8 @@ ScenarioDriver::Destination ScenarioDriver::FindDestination() {
 bool ScenarioDriver::Inside(const Destination& destination) const {
     platform::Vector3 here = transform()->position();
     if (ReachZone* zone = destination.zone) {
-        if (zone->reachedObject.get() == gameObject()) return true;
+        // The zone reports the vehicle as soon as its nose is in; the drive ends once the
+        // vehicle's own position is inside, so that it comes to rest within the zone.
         for (platform::Collider* collider :
              zone->gameObject()->GetComponents<platform::Collider>()) {
             platform::Bounds bounds = collider->bounds();

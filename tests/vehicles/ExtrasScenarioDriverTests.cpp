@@ -1,0 +1,130 @@
+// The scenario driver takes a vehicle to the reach zone a task waits for, along the task's
+// route when there is one, and stops inside it.
+#include "navigation/NavPoint.h"
+#include "navigation/NavigationController.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Instantiate.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Transform.h"
+#include "platform/input/AxisRegistry.h"
+#include "platform/mesh/PrimitiveMesh.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "support/TestWorld.h"
+#include "vehicles/extras/ScenarioDriver.h"
+#include "vehicles/physics/VehiclePhysics.h"
+#include "zones/ReachZone.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+using namespace Construction;
+using platform::GameObject;
+using platform::Vector3;
+using testing_support::TestWorld;
+
+namespace {
+
+void UseShippedContent() {
+    auto content =
+        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content";
+    platform::Resources::SetContentRoot(content.string());
+    platform::Resources::ClearCache();
+}
+
+GameObject* FlatGround() {
+    auto* ground = GameObject::Create("Ground");
+    ground->transform()->SetLocalScale({100, 1, 100});
+    ground->AddComponent<platform::MeshCollider>()->SetSharedMesh(
+        platform::PrimitiveMesh::Get("plane"));
+    return ground;
+}
+
+float HeadingChange(float from, float to) {
+    return std::fabs(std::fmod(to - from + 540.0f, 360.0f) - 180.0f);
+}
+
+} // namespace
+
+// A zone 30 m away at a right angle to the vehicle's heading (straight, or at the end of a
+// route whose first point lies ahead): the vehicle turns a quarter turn on the way, drives
+// into the zone, which reports it once, and comes to rest inside.
+TEST(ExtrasScenarioDriver, ReachesAZoneThirtyMetresAwayAroundAQuarterTurn) {
+    struct Case {
+        const char* type;
+        bool route;
+    };
+    for (const Case& c : {Case{"Truck", false}, Case{"Truck", true}, Case{"Excavator", false},
+                          Case{"Excavator", true}}) {
+        SCOPED_TRACE(std::string(c.type) + (c.route ? " along a route" : " straight"));
+        TestWorld test;
+        UseShippedContent();
+        platform::AxisRegistry::Virtual().Clear();
+        FlatGround();
+        GameObject* vehicle = platform::Instantiate(
+            *platform::Resources::LoadTemplate("templates/cars/" + std::string(c.type) + ".json"));
+        ASSERT_NE(vehicle, nullptr);
+        // The route's point lies 20 m ahead; the zone lies 30 m to the right of it (or of the
+        // vehicle when there is no route).
+        Vector3 zoneAt = c.route ? Vector3(30, 1, 20) : Vector3(30, 1, 0);
+        auto* zoneObject = GameObject::Create("ReachZone");
+        zoneObject->transform()->SetPosition(zoneAt);
+        auto* box = zoneObject->AddComponent<platform::BoxCollider>();
+        box->size = {8, 4, 8};
+        box->isTrigger = true;
+        auto* zone = zoneObject->AddComponent<ReachZone>();
+        int reached = 0;
+        zone->SetReachAction([&] { ++reached; });
+        if (c.route) {
+            auto* navigation = test.Make<NavigationController>("NavigationController");
+            auto* point = test.Make<NavPoint>("Point");
+            point->transform()->SetPosition({0, 0, 20});
+            test.Step();
+            navigation->currentPath = std::vector<platform::Ref<NavPoint>>{point};
+        }
+        test.Simulate(2);
+
+        auto* driver = vehicle->GetComponent<ScenarioDriver>();
+        ASSERT_NE(driver, nullptr);
+        float startYaw = vehicle->transform()->eulerAngles().y;
+        ASSERT_TRUE(driver->GetType().CallMethod(*driver, "DriveToCurrentTarget"));
+        EXPECT_TRUE(driver->IsDriving());
+        float furthestNorth = 0;
+        for (int i = 0; i < 3000 && driver->IsDriving(); ++i) {
+            test.Step();
+            furthestNorth = std::max(furthestNorth, vehicle->transform()->position().z);
+        }
+        EXPECT_FALSE(driver->IsDriving());
+        EXPECT_TRUE(driver->HasArrived());
+        EXPECT_EQ(reached, 1);
+        EXPECT_EQ(zone->reachedObject.get(), vehicle);
+        if (c.route) EXPECT_GT(furthestNorth, 14) << "drove past the route's point first";
+        test.Simulate(2);
+        Vector3 at = vehicle->transform()->position();
+        EXPECT_LT(std::fabs(at.x - zoneAt.x), 4.5f);
+        EXPECT_LT(std::fabs(at.z - zoneAt.z), 4.5f);
+        EXPECT_LT(vehicle->GetComponent<VehiclePhysics>()->speed, 1.5f) << "stopped inside";
+        EXPECT_GT(HeadingChange(startYaw, vehicle->transform()->eulerAngles().y), 60);
+        EXPECT_TRUE(TestWorld::Errors().empty());
+        platform::AxisRegistry::Virtual().Clear();
+    }
+}
+
+// Without a destination the driver says so and leaves the vehicle alone.
+TEST(ExtrasScenarioDriver, WithoutADestinationItStaysIdle) {
+    TestWorld test;
+    UseShippedContent();
+    FlatGround();
+    GameObject* vehicle =
+        platform::Instantiate(*platform::Resources::LoadTemplate("templates/cars/Truck.json"));
+    test.Step();
+    auto* driver = vehicle->GetComponent<ScenarioDriver>();
+    auto* physics = vehicle->GetComponent<VehiclePhysics>();
+    driver->DriveToCurrentTarget();
+    EXPECT_FALSE(driver->IsDriving());
+    EXPECT_FALSE(physics->externalController);
+    EXPECT_TRUE(TestWorld::Logged(platform::LogLevel::Warning,
+                                  vehicle->name + ": ScenarioDriver has nowhere to drive to"));
+}
