@@ -4,8 +4,12 @@
 #include "missions/MissionController.h"
 #include "missions/Task.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Instantiate.h"
+#include "platform/core/Resources.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Texture2D.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
@@ -184,4 +188,53 @@ TEST(MapSnapshot, WithoutAWindowNothingIsWrittenAndTheRequestEnds) {
     EXPECT_TRUE(TestWorld::Logged(LogLevel::Error,
                                   "Cannot take screenshot: nothing is drawn without a window"));
     EXPECT_FALSE(std::filesystem::exists(test.contentFolder() / TakeScreenshot::TEXTURE_PATH));
+}
+
+TEST(MapScreen, ShippedTemplatesOpenTheMapOverItsPicture) {
+    TestWorld test;
+    auto content =
+        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content";
+    platform::Resources::SetContentRoot(content.string());
+    platform::Resources::ClearCache();
+    platform::Texture2D::ClearCache();
+    // The map camera as the game scene holds it: over the middle of the 1024 m map.
+    auto* camera = test.Make<platform::Camera>("MapCamera");
+    camera->orthographic = true;
+    camera->orthographicSize = 512;
+    camera->transform()->SetPosition(Vector3(0, 200, 0));
+    camera->transform()->SetEulerAngles(Vector3(90, 0, 0));
+    CarController::Instance()->currentCar = test.Make<Car>("Vehicle");
+    GUIController* gui = GUIController::Instance();
+    std::string error;
+    for (const char* path : {"templates/ui/map_screen.json", "templates/ui/map_button.json"}) {
+        platform::Template* source = platform::Resources::LoadTemplate(path, &error);
+        ASSERT_NE(source, nullptr) << error;
+        ASSERT_NE(platform::Instantiate(*source), nullptr);
+    }
+    auto* map = gui->FindScreenWithCast<ScreenMap>();
+    ASSERT_EQ(map, nullptr); // an inactive screen is listed by the scene, as the game scene does
+    for (const auto& object : test.world().objects())
+        if (object && object->GetComponent<ScreenMap>())
+            gui->AddScreen(object->GetComponent<ScreenMap>());
+    map = gui->FindScreenWithCast<ScreenMap>();
+    ASSERT_NE(map, nullptr);
+    GameObject* hudObject = GameObject::Create("HUD");
+    Screen* hud = hudObject->AddComponent<Screen>();
+    hud->canvases.emplace_back(hudObject);
+    gui->AddScreen(hud);
+    test.Step();
+    gui->showScreen(hud);
+
+    GameObject::Find("MapButton(Clone)")->GetComponent<platform::Button>()->onClick.Invoke();
+    EXPECT_EQ(gui->activeScreen.get(), map);
+    EXPECT_EQ(map->MapTextureWidth(), 1024);
+    // The vehicle in the middle of the map sits in the middle of the 1000-unit picture.
+    ExpectNear(map->userMarker->GetComponent<platform::RectTransform>()->anchoredPosition,
+               Vector2(500, 500));
+    EXPECT_FALSE(map->targetMarker->gameObject()->activeSelf());
+    EXPECT_TRUE(TestWorld::Errors().empty());
+    GameObject::Find("ScreenMap(Clone)/ResumeButton")
+        ->GetComponent<platform::Button>()
+        ->onClick.Invoke();
+    EXPECT_EQ(gui->activeScreen.get(), hud);
 }
