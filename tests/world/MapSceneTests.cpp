@@ -153,7 +153,7 @@ TEST_F(MapScene, EverySiteEntryIsReachableFromTheDepot) {
     const Site sites[] = {
         {"ExcavationPit", {190, 0, 168}}, {"DumpSite", {330, 0, 110}},
         {"TowerBlock", {0, 0, 282}},      {"RoadWorks", {-292, 0, 0}},
-        {"RiverBridge", {0, 0, -272}},    {"Quarry", {280, 0, -200}},
+        {"RiverBridge", {0, 0, -272}},    {"Quarry", {275, 0, -190}},
         {"OldTown", {-232, 0, 232}},
     };
     for (const Site& site : sites) {

@@ -58,7 +58,7 @@ DUG_COLOR = [0.30, 0.21, 0.13, 1]
 GRAVEL_COLOR = [0.56, 0.55, 0.52, 1]
 ROCK = [0.50, 0.48, 0.45, 1]
 ASPHALT_COLOR = [0.20, 0.20, 0.22, 1]
-WATER = [0.16, 0.38, 0.52, 0.82]
+WATER = [0.17, 0.42, 0.56, 1]
 MARKER = [1.0, 0.80, 0.10, 0.45]
 
 
@@ -208,8 +208,8 @@ def prop_templates():
         box("FrontBeam", [0, 7.2, -9.8], [14, 1.6, 0.4], CONCRETE),
         box("DoorFrame", [0, 6.3, -9.9], [14, 0.2, 0.3], YELLOW, shadows=False),
         box("Floor", [0, 0.05, 0], [30, 0.1, 20], CONCRETE_DARK, shadows=False),
-        box("RoofLeft", [0, 8.6, 5], [31, 0.3, 10.6], [0.55, 0.18, 0.12, 1], euler=[-15, 0, 0]),
-        box("RoofRight", [0, 8.6, -5], [31, 0.3, 10.6], [0.55, 0.18, 0.12, 1], euler=[15, 0, 0]),
+        box("RoofLeft", [0, 8.6, 5], [31, 0.3, 10.6], [0.55, 0.18, 0.12, 1], euler=[15, 0, 0]),
+        box("RoofRight", [0, 8.6, -5], [31, 0.3, 10.6], [0.55, 0.18, 0.12, 1], euler=[-15, 0, 0]),
         box("Gable", [0, 8.4, 9.8], [30, 1.6, 0.4], CONCRETE),
         box("GableFront", [0, 8.4, -9.8], [30, 1.6, 0.4], CONCRETE),
         box("Sign", [0, 7.2, -10.05], [6, 1.0, 0.1], YELLOW, shadows=False),
@@ -272,8 +272,8 @@ def prop_templates():
              GLASS, shadows=False) for i in range(12)])
     t["house"] = group("House", [0, 0, 0], [
         box("Walls", [0, 3, 0], [9, 6, 8], [0.78, 0.70, 0.58, 1], collider=True),
-        box("RoofA", [0, 6.9, 2.2], [9.4, 0.3, 5.2], BRICK, euler=[-32, 0, 0]),
-        box("RoofB", [0, 6.9, -2.2], [9.4, 0.3, 5.2], BRICK, euler=[32, 0, 0]),
+        box("RoofA", [0, 6.9, 2.2], [9.4, 0.3, 5.2], BRICK, euler=[32, 0, 0]),
+        box("RoofB", [0, 6.9, -2.2], [9.4, 0.3, 5.2], BRICK, euler=[-32, 0, 0]),
         box("Door", [0, 1.1, -4.02], [1.1, 2.2, 0.06], WOOD, shadows=False),
         box("WindowL", [-2.8, 3.6, -4.02], [1.4, 1.3, 0.06], GLASS, shadows=False),
         box("WindowR", [2.8, 3.6, -4.02], [1.4, 1.3, 0.06], GLASS, shadows=False),
@@ -362,7 +362,7 @@ P = {
     "Y_N": (0, 30), "Y_NE": (30, 30), "Y_E": (38, 0), "Y_SE": (30, -30),
     "Y_S": (0, -30), "Y_SW": (-30, -30), "Y_W": (-38, 0), "Y_NW": (-30, 30),
     "TOWER": (0, 282), "PIT_J": (190, 110), "PIT": (190, 168), "DUMP": (330, 110),
-    "E_J": (330, 0), "QUARRY": (280, -200), "BRIDGE": (0, -272), "ROADWORKS": (-292, 0),
+    "E_J": (330, 0), "QUARRY": (275, -190), "BRIDGE": (0, -272), "ROADWORKS": (-292, 0),
     "OLDTOWN": (-232, 232), "SE_BEND": (200, -160),
 }
 
@@ -376,7 +376,7 @@ ROADS = [
     ("HaulRoad", ["PIT_J", "DUMP"], "gravel"),
     ("EastRoad", ["Y_E", "E_J"], "asphalt"),
     ("DumpRoad", ["E_J", "DUMP"], "asphalt"),
-    ("QuarryRoad", ["E_J", (330, -140), "QUARRY"], "asphalt"),
+    ("QuarryRoad", ["E_J", (330, -130), "QUARRY"], "asphalt"),
     ("SouthEastRoad", ["Y_SE", "SE_BEND", "QUARRY"], "gravel"),
     ("SouthRoad", ["Y_S", "BRIDGE"], "asphalt"),
     ("WestRoad", ["Y_W", "ROADWORKS"], "asphalt"),
@@ -393,7 +393,7 @@ SITES = [
     ("TowerBlock", 0, 320, 48, 40),
     ("RoadWorks", -340, 0, 40, 45),
     ("RiverBridge", 0, -292, 50, 22),
-    ("Quarry", 300, -240, 70, 70),
+    ("Quarry", 315, -222, 68, 62),
     ("OldTown", -280, 280, 55, 55),
 ]
 
@@ -402,7 +402,7 @@ RIVER_HALF = 15.0      # half width of the river bed
 RIVER_BANK = 12.0      # width of the sloping banks
 RIVER_BED = -5.0       # world y of the bed
 WATER_Y = -2.2         # world y of the water surface
-QUARRY_CENTRE = (320, -265)
+QUARRY_CENTRE = (330, -232)
 MOUND = (-330, 22)
 
 
@@ -506,16 +506,19 @@ def build_heights():
             k = idx(ix, iz)
             h = heights[k]
             dr = abs(z - river_z(x))
-            if dr < RIVER_HALF + RIVER_BANK:
-                t = smoothstep(RIVER_HALF, RIVER_HALF + RIVER_BANK, dr)
-                h = RIVER_BED + (min(h, 1.5) - RIVER_BED) * t if t < 1 else h
+            # A valley with banks of about 1 in 2 down to the bed, so the river cuts through
+            # the hills at the map's edges without cliffs.
+            valley = RIVER_BED + max(0.0, dr - RIVER_HALF) * 0.45
+            if valley < h + 3:
+                blend = smoothstep(-3, 3, valley - h)  # a soft edge where the bank meets land
+                h = valley + (h - valley) * blend if valley < h else h
             dq = math.hypot(x - qx, z - qz)
             if dq < 62:
                 terrace = -4.0 * (1 - smoothstep(58, 62, dq)) - 4.0 * (1 - smoothstep(44, 47, dq)) \
                     - 4.0 * (1 - smoothstep(30, 33, dq))
                 # The haul ramp runs down from the north-west rim towards the floor.
-                along = (x - qx) * -0.52 + (z - qz) * 0.85  # towards the entry, metres
-                across = abs((x - qx) * 0.85 + (z - qz) * 0.52)
+                along = (x - qx) * -0.77 + (z - qz) * 0.63  # towards the entry, metres
+                across = abs((x - qx) * 0.63 + (z - qz) * 0.77)
                 if across < 6 and -5 < along < 60:
                     ramp = -12.0 + 12.0 * min(max((along - 5) / 55.0, 0.0), 1.0)
                     terrace = max(terrace, ramp)
@@ -810,8 +813,8 @@ def sites(heights):
     out.append(group("RiverBridge", [0, 0, 0], bridge))
 
     # Quarry: the hopper at the rim, ore face rocks, gravel heaps.
-    quarry = [g("hopper", 250, -232, 30, "CrusherHopper"), g("gravel_heap", 262, -205),
-              g("gravel_heap", 360, -200), g("cabin", 255, -180, 90)]
+    quarry = [g("hopper", 258, -222, 70, "CrusherHopper"), g("gravel_heap", 262, -170),
+              g("gravel_heap", 372, -180), g("cabin", 250, -195, 90)]
     qx, qz = QUARRY_CENTRE
     for i in range(7):
         angle = math.radians(110 + i * 18)
@@ -914,19 +917,21 @@ def terrain_object():
     patch(190, 196, 15, DUG, 0.5)
     for x, z in [(372, 92), (372, 128), (360, 110)]:
         patch(x, z, 30, DIRT)
-    for x, z in [(0, 310), (0, 335), (-25, 320), (25, 320)]:
+    for x, z in [(0, 310), (0, 335), (-25, 320), (25, 320), (28, 292)]:
         patch(x, z, 30, GRAVEL)
     for x, z in [(-340, -20), (-340, 20), (-330, 22)]:
         patch(x, z, 28, DIRT)
     for x, z in [(0, -288), (-25, -292), (25, -290)]:
         patch(x, z, 22, GRAVEL)
-    for x, z in [(300, -240), (320, -265), (340, -290), (270, -215), (350, -240), (290, -290)]:
-        patch(x, z, 40, GRAVEL)
-    for x, z in [(-262, 262), (-295, 285), (-250, 290), (-290, 250)]:
+    for x, z in [(330, -232), (300, -200), (360, -200), (280, -235), (330, -270), (265, -180)]:
+        patch(x, z, 38, GRAVEL)
+    for x, z in [(-262, 262), (-295, 285), (-250, 290), (-290, 250), (-242, 242)]:
         patch(x, z, 26, GRAVEL)
-    for x in range(-480, 512, 40):
-        patch(x, river_z(x) + RIVER_HALF + 8, 14, DIRT, 0.8)
-        patch(x, river_z(x) - RIVER_HALF - 8, 14, DIRT, 0.8)
+    # Muddy shores just above the waterline.
+    shore = RIVER_HALF + (WATER_Y - RIVER_BED) / 0.45 + 1.5
+    for x in range(-508, 512, 9):
+        patch(x, river_z(x) + shore, 8, DIRT, 0.5)
+        patch(x, river_z(x) - shore, 8, DIRT, 0.5)
 
     return {
         "name": "Ground", "id": "ground", "tag": "Ground",
