@@ -364,6 +364,7 @@ int WriteMissingMenuPictures(const std::string& contentRoot) {
         {"textures/ui/menu/popup.png", 1300, 700, 40, {0.08f, 0.09f, 0.11f, 0.94f}},
         {"textures/ui/menu/button.png", 520, 140, 36, kYellow},
         {"textures/ui/menu/button_small.png", 240, 120, 30, {0.22f, 0.23f, 0.26f, 0.92f}},
+        {"textures/ui/menu/button_wide.png", 520, 140, 36, {0.22f, 0.23f, 0.26f, 0.92f}},
         {"textures/ui/menu/lock.png", 400, 380, 28, {0.02f, 0.02f, 0.03f, 0.62f}},
     };
     for (const Panel& panel : panels)
