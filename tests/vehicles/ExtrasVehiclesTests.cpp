@@ -319,8 +319,8 @@ TEST(ExtrasVehicleTemplates, ExcavatorBucketCyclesThroughADigAndDump) {
     zone->RemoveReceiveListener(&counter);
 }
 
-// The tip switch raises the body, hands all four units to the zone the truck stands in and
-// lowers the body again; outside a zone the body tips but the load stays on board.
+// The tip switch raises the body, its container hands all four units to the zone the truck
+// stands in, and the body comes down again; outside a zone the body tips but the load stays.
 TEST(ExtrasVehicleTemplates, TruckTipsItsLoadIntoTheZoneItStandsIn) {
     for (bool inZone : {true, false}) {
         SCOPED_TRACE(inZone ? "in a zone" : "outside any zone");
@@ -345,7 +345,6 @@ TEST(ExtrasVehicleTemplates, TruckTipsItsLoadIntoTheZoneItStandsIn) {
         ASSERT_NE(storage, nullptr);
         storage->Init(ContentType::Ground, 4);
         ASSERT_NE(storage->CurrentContent(), nullptr);
-        EXPECT_EQ(tip->CurrentZone(), inZone ? zone : nullptr);
 
         GUIController::Instance()->RaiseGuiEvent("TruckTip", 0);
         test.Step();
