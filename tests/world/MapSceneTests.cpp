@@ -99,12 +99,12 @@ TEST_F(MapScene, GroundIsTheDiggableMapSizedTerrain) {
 
 TEST_F(MapScene, DiggingThePitLowersTheGroundAndThePaintedLayerIsDugGround) {
     auto* terrain = GameObject::Find("Ground")->GetComponent<platform::Terrain>();
-    Vector3 pit(190, 0, 196);
+    Vector3 pit(190, 0, 192);
     float before = terrain->SampleHeight(pit);
     TerrainDeformer::Instance->DestroyTerrain(pit, 10, true);
     EXPECT_LT(terrain->SampleHeight(pit), before - 0.5f);
     // The map's alphamap is one cell per metre from the corner at (-512, -512).
-    platform::AlphaRect cell = terrain->terrainData()->GetAlphamaps(190 + 512, 196 + 512, 1, 1);
+    platform::AlphaRect cell = terrain->terrainData()->GetAlphamaps(190 + 512, 192 + 512, 1, 1);
     ASSERT_EQ(cell[0][0].size(), 5u);
     EXPECT_FLOAT_EQ(cell[0][0][1], 1);
     EXPECT_FLOAT_EQ(cell[0][0][0], 0);

@@ -753,19 +753,19 @@ def sites(heights):
            g("pipe_marker", 214, 212), g("pipe_marker", 222, 212),
            g("heap", 218, 228), g("stop_sign", 197, 152, 0),
            g("tree_pine", 150, 235), g("tree_pine", 142, 224), g("tree_round", 236, 236)]
-    for k, (x, z) in enumerate([(176, 181), (204, 181), (176, 212), (204, 212), (190, 181),
-                                (190, 212), (176, 196), (204, 196)]):
+    for k, (x, z) in enumerate([(176, 178), (204, 178), (176, 206), (204, 206), (196, 178),
+                                (190, 206), (176, 192), (204, 192)]):
         pit.append(g("cone", x, z))
     pit.append(group("DigZoneMarks", [0, 0, 0], [
-        box("TapeSouth", [190, 0.6, 181], [28, 0.05, 0.05], ORANGE, shadows=False),
-        box("TapeNorth", [190, 0.6, 212], [28, 0.05, 0.05], ORANGE, shadows=False),
-        box("TapeWest", [176, 0.6, 196.5], [0.05, 0.05, 31], ORANGE, shadows=False),
-        box("TapeEast", [204, 0.6, 196.5], [0.05, 0.05, 31], ORANGE, shadows=False),
+        box("TapeSouth", [190, 0.6, 178], [28, 0.05, 0.05], ORANGE, shadows=False),
+        box("TapeNorth", [190, 0.6, 206], [28, 0.05, 0.05], ORANGE, shadows=False),
+        box("TapeWest", [176, 0.6, 192], [0.05, 0.05, 28], ORANGE, shadows=False),
+        box("TapeEast", [204, 0.6, 192], [0.05, 0.05, 28], ORANGE, shadows=False),
     ]))
     pit.append(group("TruckBay", [0, 0, 0], [
-        box("BayLeft", [176.5, 0.06, 168], [0.25, 0.06, 12], WHITE, shadows=False),
-        box("BayRight", [186.5, 0.06, 168], [0.25, 0.06, 12], WHITE, shadows=False),
-        box("BayStop", [181.5, 0.06, 174], [10, 0.06, 0.25], WHITE, shadows=False),
+        box("BayLeft", [179.5, 0.06, 171], [0.25, 0.06, 11], WHITE, shadows=False),
+        box("BayRight", [186.5, 0.06, 171], [0.25, 0.06, 11], WHITE, shadows=False),
+        box("BayStop", [183, 0.06, 176.5], [7, 0.06, 0.25], WHITE, shadows=False),
     ]))
     out.append(group("ExcavationPit", [0, 0, 0], pit))
 
@@ -914,7 +914,7 @@ def terrain_object():
         patch(x, z, 30, GRAVEL)
     for x, z in [(190, 175), (190, 205), (212, 190), (168, 190)]:
         patch(x, z, 26, DIRT)
-    patch(190, 196, 15, DUG, 0.5)
+    patch(190, 192, 14, DUG, 0.5)
     for x, z in [(372, 92), (372, 128), (360, 110)]:
         patch(x, z, 30, DIRT)
     for x, z in [(0, 310), (0, 335), (-25, 320), (25, 320), (28, 292)]:
@@ -996,7 +996,7 @@ def delivery_zone(name, obj_id, x, z, size, heights, height=5.0):
 # zone lies to its right, the truck bay to its left.
 WORK_SPOT = (190, 172)
 SPOIL_ZONE = (199, 173)
-TRUCK_BAY = (181.5, 167)
+TRUCK_BAY = (183, 172)
 DUMP_REACH = (342, 110)
 DUMP_ZONE = (358, 110)
 EXCAVATOR_SPAWN = (190, 140, 0)      # on the pit access road, 32 m short of the work spot
