@@ -1,5 +1,6 @@
 #include "CarWorld.h"
 
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
@@ -220,4 +221,50 @@ TEST(DriveControls, ShippedDriveGuiTemplateIsWiredAndThumbSized) {
     Input::Reset();
     driveGui->RemoveDriveGui();
     EXPECT_FALSE(driveGui->modeButton->activeSelf());
+}
+
+// The shipped truck, spawned from the shipped configuration into the shipped drive GUI,
+// drives forward on the gas pedal and, after a tap on the gear selector, backs up on the
+// brake pedal.
+TEST(DriveControls, ShippedTruckDrivesForwardAndBacksUpFromThePanel) {
+    CarWorld world;
+    Input::Install(world.test.world());
+    auto content =
+        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content";
+    platform::Resources::SetContentRoot(content.string());
+    platform::Resources::ClearCache();
+    auto* ground = platform::GameObject::Create("Ground");
+    ground->transform()->SetPosition({0, -0.5f, 0});
+    ground->AddComponent<platform::BoxCollider>()->size = {400, 1, 400};
+    platform::GameObject* root =
+        platform::Instantiate(*platform::Resources::LoadTemplate("templates/gui/drive_gui.json"));
+    ASSERT_NE(root, nullptr);
+    world.cars->driveGui = root->GetComponent<DriveGui>();
+    world.cars->carsConfig = platform::Resources::Load<CarsConfig>("config/cars.json");
+    auto* spawn = platform::GameObject::Create("Spawn")->transform();
+    spawn->SetPosition({0, 1, 0});
+    Car* truck = world.cars->SpawnCar(CarType::Truck, spawn);
+    ASSERT_NE(truck, nullptr);
+    world.cars->SetDrivingMode(DrivingMode::DriveMode, false);
+    auto* controls = world.cars->driveGui->generalGui->GetComponent<GeneralDriveControls>();
+    ASSERT_TRUE(controls && controls->throttleButton && controls->brakeButton);
+    ASSERT_TRUE(world.cars->driveGui->generalGui->activeSelf());
+    world.test.Simulate(2); // settles on its wheels
+    float start = truck->transform()->position().z;
+
+    DriveRig::Hold(controls->throttleButton, true);
+    world.test.Simulate(3);
+    DriveRig::Hold(controls->throttleButton, false);
+    float forward = truck->transform()->position().z;
+    EXPECT_GT(forward - start, 2.0f);
+
+    controls->gearSelector->gearDButton->Press();
+    world.test.Simulate(6); // brakes to a stop, then the gearbox engages reverse
+    EXPECT_TRUE(controls->gearSelector->showsReverse());
+    float stopped = truck->transform()->position().z;
+    DriveRig::Hold(controls->brakeButton, true);
+    world.test.Simulate(3);
+    DriveRig::Hold(controls->brakeButton, false);
+    EXPECT_LT(truck->transform()->position().z - stopped, -1.0f);
+    Input::Reset();
 }
