@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Instantiate.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture2D.h"
@@ -118,6 +119,36 @@ TEST(MapScreen, MapButtonShowsTheMapAndResumeGoesBack) {
     EXPECT_EQ(s.gui->activeScreen.get(), s.map);
     s.map->OnResumeClick();
     EXPECT_EQ(s.gui->activeScreen.get(), s.hud);
+}
+
+TEST(MapScreen, ResumeDuringPlayGoesBackToTheGameNotToAClosedScreen) {
+    // While a mission runs the briefing is closed (every screen hidden) but still the
+    // manager's last screen; resuming must not show it again.
+    MapScene s;
+    s.gui->HideAllScreens();
+    auto* button = GameObject::Create("Button")->AddComponent<MapButton>();
+    button->Click();
+    EXPECT_EQ(s.gui->activeScreen.get(), s.map);
+    EXPECT_EQ(platform::Time::timeScale(), 0);
+    s.map->OnResumeClick();
+    EXPECT_FALSE(s.map->gameObject()->activeSelf());
+    EXPECT_FALSE(s.hud->gameObject()->activeSelf());
+    EXPECT_EQ(platform::Time::timeScale(), 1);
+    // Opened again from a screen on show, resume goes back to that screen.
+    s.gui->showScreen(s.hud);
+    button->Click();
+    s.map->OnResumeClick();
+    EXPECT_EQ(s.gui->activeScreen.get(), s.hud);
+    EXPECT_TRUE(s.hud->gameObject()->activeSelf());
+}
+
+TEST(MapScreen, WithoutAVehicleTheVehicleMarkerIsHidden) {
+    MapScene s;
+    platform::Destroy(s.car->gameObject());
+    s.test.Step();
+    s.gui->showScreen(s.map);
+    EXPECT_FALSE(s.user->gameObject()->activeSelf());
+    EXPECT_TRUE(TestWorld::Errors().empty());
 }
 
 TEST(MapScreen, WithoutATargetOnlyTheVehicleMarkerIsPlaced) {

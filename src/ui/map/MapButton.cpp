@@ -16,7 +16,12 @@ void MapButton::Click() {
         platform::Log::Error("Map button: there is no screen manager");
         return;
     }
-    gui->showScreen<ScreenMap>();
+    ScreenMap* map = gui->FindScreenWithCast<ScreenMap>();
+    if (!map) {
+        gui->showScreen<ScreenMap>(); // logs that there is none
+        return;
+    }
+    map->Open(*gui);
 }
 
 } // namespace Construction

@@ -86,7 +86,11 @@ void ScreenMap::OnShow() {
 
     CarController* cars = CarController::Find();
     Car* car = cars ? cars->CurrentCar() : nullptr;
-    if (platform::Image* marker = userMarker.get(); marker && car) {
+    if (platform::Image* marker = userMarker.get(); marker && !car) {
+        // A mission without a vehicle: there is nothing to mark.
+        marker->gameObject()->SetActive(false);
+    } else if (marker) {
+        marker->gameObject()->SetActive(true);
         platform::Transform* vehicle = car->transform();
         platform::Vector3 pixel = camera->WorldToScreenPoint(vehicle->position());
         if (auto* rect = marker->GetComponent<platform::RectTransform>())
@@ -109,12 +113,27 @@ void ScreenMap::OnShow() {
         rect->anchoredPosition = ConvertPosToMap(pixel);
 }
 
+void ScreenMap::Open(GUIController& gui) {
+    Screen* previous = gui.activeScreen.get();
+    previousScreenShown_ = false;
+    if (previous && previous != this)
+        for (const auto& canvas : previous->canvases)
+            if (platform::GameObject* object = canvas.get(); object && object->activeInHierarchy())
+                previousScreenShown_ = true;
+    gui.showScreen(this);
+}
+
 void ScreenMap::OnResumeClick() {
-    if (GUIController* gui = controller.get()) {
+    GUIController* gui = controller.get();
+    if (!gui) gui = platform::FindObjectOfType<GUIController>();
+    if (!gui) return;
+    if (previousScreenShown_) {
         gui->RestoreScreen();
         return;
     }
-    if (GUIController* gui = platform::FindObjectOfType<GUIController>()) gui->RestoreScreen();
+    // Nothing was on show: the map simply closes and the game goes on.
+    gui->HideAllScreens();
+    previousScreenShown_ = true;
 }
 
 } // namespace Construction

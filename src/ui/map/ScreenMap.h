@@ -26,8 +26,12 @@ public:
     platform::Ref<platform::RawImage> mapImage;
 
     void OnShow() override;
-    /// Bound to the resume button: back to the screen shown before the map.
+    /// Bound to the resume button: back to the screen shown before the map, or back to the
+    /// game when no screen was on show (the briefing of a running mission is closed but
+    /// still the manager's last screen).
     void OnResumeClick();
+    /// Shows the map through the screen manager, remembering whether a screen was on show.
+    void Open(GUIController& gui);
     /// A camera-pixel position as a position on the map picture (its depth is ignored).
     platform::Vector2 ConvertPosToMap(const platform::Vector3& position) const;
 
@@ -42,6 +46,7 @@ private:
     /// Gives the map camera the picture's pixel size when it has no target of its own, so
     /// that its pixel coordinates span the picture and not the screen.
     std::unique_ptr<platform::RenderTexture> pictureSizedTarget_;
+    bool previousScreenShown_ = true;
 };
 
 } // namespace Construction
