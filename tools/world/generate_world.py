@@ -1082,7 +1082,7 @@ def contract1(heights):
 # The scene -----------------------------------------------------------------------------------------
 WORLD_OBJECTS = ["DriveGui", "Ground", "Directional Light", "Main Camera", "Roads", "NavigationController",
                  "Depot", "ExcavationPit", "DumpSite", "TowerBlock", "RoadWorks", "RiverBridge",
-                 "Quarry", "OldTown", "Trees", "River", "MapCamera"]
+                 "Quarry", "OldTown", "Trees", "River", "MapCamera", "ScreenMap"]
 
 
 def world_objects(heights, net):
@@ -1107,11 +1107,21 @@ def world_objects(heights, net):
              "yMinLimit": 5, "yMaxLimit": 80, "y": 20, "heightKoef": 2},
             {"type": "VehicleCamera", "distance": 12, "height": 5, "heightOffset": 1.5},
             {"type": "VehicleCameraManager", "defaultMode": "Chase", "orbitDistance": 16}]}
+    # The map picture is this camera's view (run the game with --map-snapshot to draw it):
+    # straight down over the middle, 1024 m across, north at the top. Low enough that the
+    # fog barely tints the picture, above the highest hill.
+    map_camera = {
+        "name": "MapCamera", "id": "mapCamera",
+        "transform": {"position": [0, 70, 0], "euler": [90, 0, 0]},
+        "components": [
+            {"type": "Camera", "orthographic": True, "orthographicSize": SIZE / 2,
+             "nearClipPlane": 0.3, "farClipPlane": 200},
+            {"type": "TakeScreenshot", "textureWidth": 1024, "textureHeight": 1024}]}
     nav = {"name": "NavigationController",
            "components": [{"type": "NavigationController",
                            "arrowTemplate": "templates/navigation/arrow.json"}],
            "children": nav_objects(net)}
-    return [terrain_object(), light, camera, road_objects(), nav] + sites(heights) + [
+    return [terrain_object(), light, camera, map_camera, road_objects(), nav] + sites(heights) + [
         scatter_trees(heights, net), river_objects()]
 
 
@@ -1153,9 +1163,20 @@ def main():
                 if c["type"] == "CarController":
                     c.update({"carsConfig": "config/cars.json", "driveGui": "#driveGui",
                               "mainCamera": "#mainCamera"})
+        if o.get("name") == "GUIController":
+            for c in o["components"]:
+                if c["type"] == "GUIController" and "#mapScreen" not in c["screens"]:
+                    c["screens"].append("#mapScreen")
+        if o.get("name") == "HUD":
+            children = o.setdefault("children", [])
+            if not any(c.get("template") == "templates/ui/map_button.json" for c in children):
+                children.append({"template": "templates/ui/map_button.json", "name": "MapButton"})
     drive_gui = {"template": "templates/gui/drive_gui.json", "name": "DriveGui",
                  "id": "driveGui"}
-    scene["objects"] = kept + [drive_gui] + world_objects(heights, net)
+    map_screen = {"template": "templates/ui/map_screen.json", "name": "ScreenMap",
+                  "id": "mapScreen",
+                  "components": [{"type": "ScreenMap", "mapCamera": "#mapCamera"}]}
+    scene["objects"] = kept + [drive_gui, map_screen] + world_objects(heights, net)
     write_json(scene_path, scene)
     print("nav points: %d, links: %d" % (len(net.points), sum(len(l) for l in net.links)))
 
