@@ -87,6 +87,9 @@ const char* kScene = R"({ "objects": [
       "carItemTemplate": "templates/popup_item.json", "itemsContainer": "#items",
       "carsConfig": "config/cars.json" } ],
     "children": [ { "name": "Items", "id": "items" } ] },
+  { "name": "GUI", "components": [ { "type": "GUIController", "screens": ["#loading"] } ] },
+  { "name": "Loading", "id": "loading", "active": false,
+    "components": [ { "type": "ScreenLoading", "canvases": ["#loading"] } ] },
   { "name": "Garage", "id": "garage", "active": false, "components": [ { "type": "GarageGUI",
       "carItemTemplate": "templates/garage_item.json", "carsConfig": "config/cars.json" } ] }
 ] })";
@@ -360,6 +363,7 @@ TEST(MenuMissions, ChoosingAMissionHandsItToTheMissionControllerAndLoadsTheGame)
     ASSERT_NE(MissionController::selectContractTemplate, nullptr);
     EXPECT_EQ(MissionController::selectContractTemplate->path, "templates/c1.json");
     EXPECT_EQ(MissionController::selectMissionIndex, 1);
+    EXPECT_TRUE(Menu::Find("Loading")); // shown while the game scene loads
     menu.test.Step();
     EXPECT_TRUE(Menu::Find("Game"));
     EXPECT_FALSE(Menu::Find("Contracts"));
@@ -377,6 +381,7 @@ TEST(MenuMissions, AContractWithoutTemplateSaysSoAndStaysInTheMenu) {
     EXPECT_EQ(MissionController::selectContractTemplate, nullptr);
     EXPECT_TRUE(Menu::Find("Missions/Notice"));
     EXPECT_TRUE(Menu::Find("Contracts"));
+    EXPECT_FALSE(Menu::Find("Loading"));
     EXPECT_FALSE(Menu::Find("Game"));
 
     // Opening a contract again hides the notice.
