@@ -13,7 +13,9 @@
 namespace Construction {
 
 /// The map screen: the map picture with a marker for the vehicle (turned to its heading)
-/// and one for the current task's target, placed each time the screen is shown.
+/// and one for the current task's target, placed each time the screen is shown. The markers
+/// are anchored at the picture's lower-left corner, and the picture must have been taken by
+/// mapCamera as it stands, so that the camera's pixels are the picture's pixels.
 class ScreenMap : public Screen {
     GW_OBJECT(ScreenMap, Screen)
 public:
