@@ -2,6 +2,7 @@
 // missions match what the mission list shows, and every mission starts its vehicle on the map
 // where its first goal is a short, straight drive away along the road network.
 #include "materials/ContainerControl.h"
+#include "materials/Content.h"
 #include "materials/UnloadingContentZone.h"
 #include "missions/Contract.h"
 #include "missions/ExtInitSelfContent.h"
@@ -173,4 +174,31 @@ TEST_F(Contract1, SpawnPointsStandOnTheRoadFacingTheirFirstGoal) {
                   platform::Camera::main()->transform());
         navigation->EndTracking();
     }
+}
+
+TEST_F(Contract1, EveryLoadDeliveredShowsOnTheHeapOfItsZone) {
+    // Each mission's objects show only while it runs; run each in turn as the contract does.
+    test.Step();
+    struct Case {
+        size_t mission;
+        const char* zone;
+        int parts;
+    };
+    for (const Case& c : {Case{0, "SpoilZone", 3}, Case{2, "DumpZone", 4}}) {
+        SCOPED_TRACE(c.zone);
+        GameObject* mission = contract->missions[c.mission]->gameObject();
+        mission->SetActive(true);
+        test.Step();
+        auto* zone = mission->transform()->Find(c.zone)->gameObject();
+        auto* heap = zone->GetComponentInChildren<Content>(true);
+        ASSERT_NE(heap, nullptr);
+        EXPECT_EQ(heap->Count(), 0);
+        for (int load = 1; load <= c.parts; ++load) {
+            zone->GetComponent<UnloadingContentZone>()->ReceiveContent(ContentType::Ground);
+            EXPECT_EQ(heap->Count(), load);
+        }
+        EXPECT_TRUE(heap->IsFilled());
+        mission->SetActive(false);
+    }
+    EXPECT_TRUE(TestWorld::Errors().empty());
 }

@@ -975,15 +975,42 @@ def reach_zone(name, obj_id, x, z, heights, size=8.0):
             ]}
 
 
-def delivery_zone(name, obj_id, x, z, size, heights, height=5.0):
+def delivery_zone(name, obj_id, x, z, size, heights, height=5.0, heap_parts=0, heap_at=(0, 0)):
+    """A marked delivery zone. With heap parts, a heap inside it (at heap_at, metres from its
+    centre) grows by one part for each load of ground delivered, so the player sees every
+    load arrive. A dump zone keeps its heap behind the spot where a truck stops to tip."""
     y = height_at(heights, x, z)
+    components = [
+        {"type": "BoxCollider", "isTrigger": True, "center": [0, height / 2, 0],
+         "size": r3([size[0], height, size[1]])},
+        {"type": "UnloadingContentZone", "contentType": "Ground"}]
+    heap = []
+    if heap_parts:
+        parts = []
+        spread = min(min(size) * 0.22, 1.8)
+        for i in range(heap_parts):
+            angle = i * 2.4
+            radius = 0 if i == 0 else spread * (0.6 + 0.4 * (i % 2))
+            parts.append({
+                "name": "Part%d" % (i + 1), "id": "%sPart%d" % (obj_id, i + 1), "active": False,
+                "transform": {"position": r3([math.cos(angle) * radius, 0.1 + 0.25 * (i == 0),
+                                              math.sin(angle) * radius]),
+                              "scale": r3([spread * 2.2, spread * 1.2, spread * 2.0])},
+                "components": [{"type": "MeshFilter", "mesh": "primitive:sphere"},
+                               {"type": "MeshRenderer", "material": {"color": r3(DUG_COLOR)}},
+                               {"type": "PartOfContent"}]})
+        heap.append({"name": "Heap", "id": obj_id + "Heap",
+                     "transform": {"position": [heap_at[0], 0, heap_at[1]]},
+                     "components": [{"type": "Content", "contentType": "Ground",
+                                     "allContent": ["#%sPart%d" % (obj_id, i + 1)
+                                                    for i in range(heap_parts)]}],
+                     "children": parts})
+        components.append({"type": "ContentCreator", "hillContent": "#%sHeap" % obj_id,
+                           "zone": "#" + obj_id, "hideZoneAfterFill": False})
     return {"name": name, "id": obj_id,
             "transform": {"position": r3([x, y, z])},
-            "components": [
-                {"type": "BoxCollider", "isTrigger": True, "center": [0, height / 2, 0],
-                 "size": r3([size[0], height, size[1]])},
-                {"type": "UnloadingContentZone", "contentType": "Ground"}],
-            "children": [
+            "components": components,
+            "children": heap + [
                 box("Frame", [0, 0.05, 0], [size[0], 0.05, size[1]], MARKER, shadows=False),
                 box("PostA", [-size[0] / 2, 0.75, -size[1] / 2], [0.15, 1.5, 0.15], ORANGE),
                 box("PostB", [size[0] / 2, 0.75, -size[1] / 2], [0.15, 1.5, 0.15], ORANGE),
@@ -1016,7 +1043,7 @@ def contract1(heights):
                   EXCAVATOR_SPAWN[2], heights),
             reach_zone("PitReachZone", "pitReach", WORK_SPOT[0], WORK_SPOT[1], heights),
             delivery_zone("SpoilZone", "spoilZone", SPOIL_ZONE[0], SPOIL_ZONE[1], (4.5, 4.5),
-                          heights),
+                          heights, heap_parts=3),
             {"name": "TaskReachPit",
              "components": [{"type": "TaskReach", "stepsCount": 1, "reachZone": "#pitReach",
                              "targetPoint": "#pitReach"}]},
@@ -1054,7 +1081,7 @@ def contract1(heights):
             reach_zone("DumpReachZone", "dumpReach", DUMP_REACH[0], DUMP_REACH[1], heights,
                        size=10.0),
             delivery_zone("DumpZone", "dumpZone", DUMP_ZONE[0], DUMP_ZONE[1], (16, 16), heights,
-                          height=6.0),
+                          height=6.0, heap_parts=4, heap_at=(-5, 0)),
             {"name": "TaskDriveToDump",
              "components": [{"type": "TaskReach", "stepsCount": 1, "reachZone": "#dumpReach",
                              "targetPoint": "#dumpReach"}],
