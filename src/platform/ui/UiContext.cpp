@@ -599,7 +599,7 @@ void UiContext::DrawElements() {
             const Rect& uv = raw->uvRect;
             if (texture)
                 list->AddImage(reinterpret_cast<ImTextureID>(texture), topLeft(r), bottomRight(r),
-                               ImVec2(uv.x, 1 - uv.yMax()), ImVec2(uv.xMax(), 1 - uv.y), color);
+                               ImVec2(uv.x, uv.yMax()), ImVec2(uv.xMax(), uv.y), color);
             else
                 list->AddRectFilled(topLeft(r), bottomRight(r), color);
         } else if (auto* image = As<Image>(element.graphic)) {
@@ -613,7 +613,7 @@ void UiContext::DrawElements() {
             uint64_t texture = ResolveTexture(image->sprite, &w, &h);
             if (texture)
                 list->AddImage(reinterpret_cast<ImTextureID>(texture), topLeft(shown),
-                               bottomRight(shown), ImVec2(0, 0), ImVec2(fill, 1), color);
+                               bottomRight(shown), ImVec2(0, 1), ImVec2(fill, 0), color);
             else if (shown.width > 0)
                 list->AddRectFilled(topLeft(shown), bottomRight(shown), color);
         }
