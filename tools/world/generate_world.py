@@ -345,14 +345,20 @@ def parked_truck():
 
 def arrow_template():
     """The guidance arrow: a yellow shaft with an orange head pointing along +z, placed in
-    front of the main camera above the middle of the view. It is seen from above and behind,
-    so it is wide and thick enough to read when foreshortened."""
-    return group("NavigationArrow", [0, 1.7, 7], [
-        box("Shaft", [0, 0, -0.55], [0.55, 0.3, 1.5], YELLOW, shadows=False),
-        box("ShaftEdge", [0, -0.1, -0.55], [0.62, 0.12, 1.56], ORANGE, shadows=False),
-        # A flattened cone turned to point along +z makes the head.
-        part("Head", "cone", [0, 0, 0.75], [1.5, 1.1, 0.34], ORANGE, euler=[90, 0, 0],
-             shadows=False),
+    front of the main camera above the middle of the view. The camera sees it from behind at
+    about its own height, so the model is pitched nose-up: its flat top, and so its shape,
+    faces the camera (the arrow's root stays level, as the arrow behaviour keeps it)."""
+    return group("NavigationArrow", [0, 2.3, 9], [
+        group("Model", [0, 0, 0], [
+            box("Shaft", [0, 0, -0.75], [0.55, 0.24, 1.5], YELLOW, shadows=False),
+            # The head: two bars meeting at the tip and a filler between them (boxes keep
+            # their flat faces lit under any scale).
+            box("HeadLeft", [-0.33, 0, 0.3], [0.5, 0.26, 1.25], ORANGE, euler=[0, 38, 0],
+                shadows=False),
+            box("HeadRight", [0.33, 0, 0.3], [0.5, 0.26, 1.25], ORANGE, euler=[0, -38, 0],
+                shadows=False),
+            box("HeadFill", [0, 0, 0.15], [0.9, 0.25, 0.7], ORANGE, shadows=False),
+        ], euler=[-30, 0, 0]),
     ], components=[{"type": "NavigationArrow"}])
 
 
