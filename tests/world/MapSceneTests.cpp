@@ -11,8 +11,11 @@
 #include "platform/mesh/Terrain.h"
 #include "platform/physics/TerrainCollider.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderTexture.h"
 #include "profile/DataFolder.h"
 #include "support/TestWorld.h"
+#include "ui/GUIController.h"
+#include "ui/map/ScreenMap.h"
 #include "world/WorldContent.h"
 
 #include <gtest/gtest.h>
@@ -178,4 +181,37 @@ TEST_F(MapScene, EverySiteEntryIsReachableFromTheDepot) {
         EXPECT_TRUE(there.has_value()) << point->gameObject()->name;
         EXPECT_TRUE(back.has_value()) << point->gameObject()->name;
     }
+}
+
+TEST_F(MapScene, MapCameraSeesTheWholeMapWithNorthUpAndTheMapScreenUsesIt) {
+    GameObject* object = GameObject::Find("MapCamera");
+    ASSERT_NE(object, nullptr);
+    auto* camera = object->GetComponent<platform::Camera>();
+    ASSERT_NE(camera, nullptr);
+    EXPECT_FALSE(camera->enabled()); // it draws only for the map picture
+    // The map screen reads camera pixels as pixels of the picture.
+    platform::RenderTexture picture(1024, 1024);
+    camera->targetTexture = &picture;
+    struct Corner {
+        Vector3 world;
+        float x, y;
+    };
+    // South-west at the picture's lower left, north-east at its upper right.
+    for (const Corner& corner : {Corner{{-512, 0, -512}, 0, 0}, Corner{{512, 0, 512}, 1024, 1024},
+                                 Corner{{0, 0, 0}, 512, 512}, Corner{{-512, 0, 512}, 0, 1024}}) {
+        Vector3 pixel = camera->WorldToScreenPoint(corner.world);
+        EXPECT_NEAR(pixel.x, corner.x, 1) << corner.world.x << ", " << corner.world.z;
+        EXPECT_NEAR(pixel.y, corner.y, 1) << corner.world.x << ", " << corner.world.z;
+    }
+    // The hills stay between the camera and its far plane.
+    EXPECT_GT(object->transform()->position().y, 50);
+    EXPECT_GT(camera->farClipPlane, object->transform()->position().y + 30);
+    camera->targetTexture = nullptr;
+
+    // The map screen is one of the screens the screen manager switches (hidden until shown).
+    ScreenMap* map = nullptr;
+    for (const auto& screen : GUIController::Instance()->screens)
+        if (auto* found = dynamic_cast<ScreenMap*>(screen.get())) map = found;
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->mapCamera.get(), camera);
 }
