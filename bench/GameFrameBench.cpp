@@ -1,0 +1,103 @@
+// One frame of the game scene as the player digs with the excavator: every behaviour, the
+// physics steps and their messages, the terrain craters and the cargo — all but drawing.
+#include "frame/GameManager.h"
+#include "ground/TerrainDeformer.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/input/AxisRegistry.h"
+#include "profile/DataFolder.h"
+#include "vehicles/CarController.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <vector>
+
+using namespace Construction;
+using platform::AxisRegistry;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+/// The stick moves of one dig-and-dump cycle: boom and arm out, bucket opened and curled in
+/// the ground, lifted, swung a quarter turn, emptied, swung back and lowered again.
+struct StickMove {
+    const char* axis;
+    float value;
+    float seconds;
+};
+const StickMove kDigCycle[] = {
+    {"ExcavatorArm", 1, 0.75f},  {"ExcavatorSmallArm", 1, 2.25f},
+    {"ExcavatorScoop", 1, 2.2f}, {"ExcavatorScoop", -1, 2.4f},
+    {"ExcavatorArm", 1, 1.5f},   {"ExcavatorHorizontal", 1, 4.5f},
+    {"ExcavatorScoop", 1, 1.2f}, {"ExcavatorHorizontal", -1, 4.5f},
+    {"ExcavatorArm", -1, 2.25f}, {"ExcavatorSmallArm", -1, 2.25f},
+};
+
+std::filesystem::path ContentFolder() {
+    return std::filesystem::path(__FILE__).parent_path().parent_path() / "content";
+}
+
+} // namespace
+
+static void BM_GameFrame_Excavating(benchmark::State& state) {
+    platform::Log::SetConsole(getenv("BENCH_LOG") != nullptr);
+    testing_support::DataFolder data;
+    platform::Resources::SetContentRoot(ContentFolder().string());
+    platform::Resources::ClearCache();
+    AxisRegistry::Joystick().Clear();
+    AxisRegistry::Virtual().Clear();
+    platform::World world;
+    if (!world.LoadSceneNow(GameManager::GAME_SCENE_NAME)) {
+        state.SkipWithError("the game scene does not load");
+        return;
+    }
+    for (int i = 0; i < 3; ++i)
+        world.RunFrame(kFrame);
+    CarController* cars = CarController::Instance();
+    auto* spawn = platform::GameObject::Create("BenchSpawn");
+    spawn->transform()->SetPosition({190, 0.2f, 172}); // the excavation pit
+    if (!cars || !cars->SpawnCar(CarType::Excavator, spawn->transform())) {
+        state.SkipWithError("no excavator to dig with");
+        return;
+    }
+    for (int i = 0; i < 120; ++i)
+        world.RunFrame(kFrame); // settle on the ground
+    cars->SetDrivingMode(DrivingMode::WorkMode, false);
+
+    std::vector<double> frameMs;
+    size_t move = 0;
+    float moveLeft = kDigCycle[0].seconds;
+    AxisRegistry::Joystick().SetAxis(kDigCycle[0].axis, kDigCycle[0].value);
+    for (auto _ : state) {
+        auto begin = std::chrono::steady_clock::now();
+        world.RunFrame(kFrame);
+        frameMs.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
+                .count());
+        moveLeft -= kFrame;
+        if (moveLeft <= 0) {
+            AxisRegistry::Joystick().SetAxis(kDigCycle[move].axis, 0);
+            move = (move + 1) % std::size(kDigCycle);
+            AxisRegistry::Joystick().SetAxis(kDigCycle[move].axis, kDigCycle[move].value);
+            moveLeft = kDigCycle[move].seconds;
+        }
+    }
+    AxisRegistry::Joystick().Clear();
+    std::sort(frameMs.begin(), frameMs.end());
+    double sum = 0;
+    for (double ms : frameMs)
+        sum += ms;
+    state.counters["mean_ms"] = frameMs.empty() ? 0 : sum / static_cast<double>(frameMs.size());
+    state.counters["p99_ms"] =
+        frameMs.empty() ? 0 : frameMs[std::min(frameMs.size() - 1, frameMs.size() * 99 / 100)];
+    state.counters["max_ms"] = frameMs.empty() ? 0 : frameMs.back();
+}
+// Two full dig cycles of frames, so the percentile sees every phase of the work.
+BENCHMARK(BM_GameFrame_Excavating)->Iterations(3000)->Unit(benchmark::kMillisecond);
