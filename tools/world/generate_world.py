@@ -328,7 +328,8 @@ def parked_truck():
         box("Tail", [0, 0.1, -2.25], [2.4, 1.3, 0.1], YELLOW),
         load,
     ], obj_id="truckBody", components=[
-        {"type": "BoxCollider", "isTrigger": True, "center": [0, 0.6, 0], "size": [3.4, 3.0, 5.6]},
+        # Tall enough to catch a bucket held well above the body.
+        {"type": "BoxCollider", "isTrigger": True, "center": [0, 1.6, 0], "size": [3.4, 5.2, 5.6]},
         {"type": "UnloadingContentZone", "contentType": "Ground"},
         {"type": "VisualContentStorage", "contentVisuals": ["#load"]},
         {"type": "ContainerControl", "emptyAllContent": True},
@@ -1048,8 +1049,9 @@ def contract1(heights):
             spawn("SpawnPoint", "spawn1", EXCAVATOR_SPAWN[0], EXCAVATOR_SPAWN[1],
                   EXCAVATOR_SPAWN[2], heights),
             reach_zone("PitReachZone", "pitReach", WORK_SPOT[0], WORK_SPOT[1], heights),
+            # Tall, so a bucket swung over it at any working height empties into it.
             delivery_zone("SpoilZone", "spoilZone", SPOIL_ZONE[0], SPOIL_ZONE[1], (4.5, 4.5),
-                          heights, heap_parts=3),
+                          heights, height=8.0, heap_parts=3),
             {"name": "TaskReachPit",
              "components": [{"type": "TaskReach", "stepsCount": 1, "reachZone": "#pitReach",
                              "targetPoint": "#pitReach"}]},
