@@ -673,6 +673,27 @@ def nav_objects(net):
     return children
 
 
+YARD = (-48, 48, -62, 38)  # x min, x max, z min, z max of the depot's paved yard
+
+
+def clip_to_yard(a, b):
+    """Moves a road's start from inside the depot's yard to the yard's edge, so the strip does
+    not lie across the paved yard."""
+    x0, x1, z0, z1 = YARD
+
+    def inside(p):
+        return x0 < p[0] < x1 and z0 < p[1] < z1
+
+    if not inside(a) or inside(b):
+        return a
+    lo, hi = 0.0, 1.0
+    for _ in range(30):
+        mid = (lo + hi) / 2
+        p = (a[0] + (b[0] - a[0]) * mid, a[1] + (b[1] - a[1]) * mid)
+        lo, hi = (mid, hi) if inside(p) else (lo, mid)
+    return (a[0] + (b[0] - a[0]) * hi, a[1] + (b[1] - a[1]) * hi)
+
+
 def road_objects():
     """Asphalt strips with a centre line and gravel shoulders, or gravel haul roads, laid on the
     levelled ground just above the terrain (they carry no collider: the wheels run on the
@@ -682,6 +703,7 @@ def road_objects():
     for n, (name, a, b, kind) in enumerate(road_segments()):
         if kind == "yard":
             continue  # the yard's pad is the road there
+        a = clip_to_yard(a, b)
         dx, dz = b[0] - a[0], b[1] - a[1]
         length = math.hypot(dx, dz)
         yaw = math.degrees(math.atan2(dx, dz))
