@@ -1051,7 +1051,7 @@ def delivery_zone(name, obj_id, x, z, size, heights, height=5.0, heap_parts=0, h
 # Where the missions stand. The excavator's work spot faces the dig area (north); the spoil
 # zone lies to its right, the truck bay to its left.
 WORK_SPOT = (190, 172)
-SPOIL_ZONE = (199, 173)
+SPOIL_ZONE = (197.5, 173)
 TRUCK_BAY = (183, 172)
 DUMP_REACH = (342, 110)
 DUMP_ZONE = (358, 110)
@@ -1072,7 +1072,7 @@ def contract1(heights):
                   EXCAVATOR_SPAWN[2], heights),
             reach_zone("PitReachZone", "pitReach", WORK_SPOT[0], WORK_SPOT[1], heights),
             # Tall, so a bucket swung over it at any working height empties into it.
-            delivery_zone("SpoilZone", "spoilZone", SPOIL_ZONE[0], SPOIL_ZONE[1], (4.5, 4.5),
+            delivery_zone("SpoilZone", "spoilZone", SPOIL_ZONE[0], SPOIL_ZONE[1], (5.0, 5.0),
                           heights, height=8.0, heap_parts=3),
             {"name": "TaskReachPit",
              "components": [{"type": "TaskReach", "stepsCount": 1, "reachZone": "#pitReach",
