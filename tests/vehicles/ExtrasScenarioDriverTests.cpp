@@ -50,7 +50,7 @@ float HeadingChange(float from, float to) {
 
 // A zone 30 m away at a right angle to the vehicle's heading (straight, or at the end of a
 // route whose first point lies ahead): the vehicle turns a quarter turn on the way, drives
-// into the zone, which reports it once, and comes to rest inside.
+// into the zone, which reports it once, and comes to rest near the zone's centre.
 TEST(ExtrasScenarioDriver, ReachesAZoneThirtyMetresAwayAroundAQuarterTurn) {
     struct Case {
         const char* type;
@@ -76,7 +76,11 @@ TEST(ExtrasScenarioDriver, ReachesAZoneThirtyMetresAwayAroundAQuarterTurn) {
         box->isTrigger = true;
         auto* zone = zoneObject->AddComponent<ReachZone>();
         int reached = 0;
-        zone->SetReachAction([&] { ++reached; });
+        // Like a reach task, the zone lets go as soon as it has reported the vehicle.
+        zone->SetReachAction([&] {
+            ++reached;
+            zone->ClearReachAction();
+        });
         if (c.route) {
             auto* navigation = test.Make<NavigationController>("NavigationController");
             auto* point = test.Make<NavPoint>("Point");
@@ -100,11 +104,13 @@ TEST(ExtrasScenarioDriver, ReachesAZoneThirtyMetresAwayAroundAQuarterTurn) {
         EXPECT_TRUE(driver->HasArrived());
         EXPECT_EQ(reached, 1);
         EXPECT_EQ(zone->reachedObject.get(), vehicle);
-        if (c.route) EXPECT_GT(furthestNorth, 14) << "drove past the route's point first";
+        if (c.route) {
+            EXPECT_GT(furthestNorth, 14) << "drove past the route's point first";
+        }
         test.Simulate(2);
         Vector3 at = vehicle->transform()->position();
-        EXPECT_LT(std::fabs(at.x - zoneAt.x), 4.5f);
-        EXPECT_LT(std::fabs(at.z - zoneAt.z), 4.5f);
+        // Well inside: near the centre, not at the edge where the zone first reported it.
+        EXPECT_LT(std::hypot(at.x - zoneAt.x, at.z - zoneAt.z), 2.5f);
         EXPECT_LT(vehicle->GetComponent<VehiclePhysics>()->speed, 1.5f) << "stopped inside";
         EXPECT_GT(HeadingChange(startYaw, vehicle->transform()->eulerAngles().y), 60);
         EXPECT_TRUE(TestWorld::Errors().empty());

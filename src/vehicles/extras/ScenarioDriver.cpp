@@ -1,5 +1,6 @@
 #include "vehicles/extras/ScenarioDriver.h"
 
+#include "materials/UnloadingContentZone.h"
 #include "navigation/NavPoint.h"
 #include "navigation/NavigationController.h"
 #include "platform/core/GameObject.h"
@@ -29,6 +30,7 @@ GW_REFLECT(ScenarioDriver) {
     t.Field("fullSteerAngle", &ScenarioDriver::fullSteerAngle);
     t.Field("trackedDriveAngle", &ScenarioDriver::trackedDriveAngle);
     t.Method("DriveToCurrentTarget", &ScenarioDriver::DriveToCurrentTarget);
+    t.Method("DriveToUnloadingZone", &ScenarioDriver::DriveToUnloadingZone);
     t.Method("Stop", &ScenarioDriver::Stop);
 }
 
@@ -53,14 +55,20 @@ NavigationController* FindNavigation() {
 
 } // namespace
 
-void ScenarioDriver::DriveToCurrentTarget() {
+void ScenarioDriver::DriveToCurrentTarget() { StartDrive(Goal::Task); }
+
+void ScenarioDriver::DriveToUnloadingZone() { StartDrive(Goal::UnloadingZone); }
+
+void ScenarioDriver::StartDrive(Goal goal) {
     physics_ = GetComponent<VehiclePhysics>();
     body_ = GetComponent<platform::Rigidbody>();
     if (!physics_) {
         platform::Log::Error(GetName() + ": ScenarioDriver needs a VehiclePhysics on its object");
         return;
     }
+    goal_ = goal;
     passed_.clear();
+    zone_.Reset();
     arrived_ = false;
     if (!FindDestination().found) {
         platform::Log::Warning(GetName() + ": ScenarioDriver has nowhere to drive to");
@@ -83,6 +91,32 @@ void ScenarioDriver::Stop() {
 
 void ScenarioDriver::OnDisable() { Stop(); }
 
+platform::GameObject* ScenarioDriver::ChooseZone() const {
+    platform::Vector3 here = transform()->position();
+    platform::GameObject* chosen = nullptr;
+    float nearest = std::numeric_limits<float>::max();
+    auto consider = [&](platform::Component* zone) {
+        platform::GameObject* object = zone->gameObject();
+        // The vehicle's own zones (a truck's loading zone) are no destination.
+        for (platform::Transform* t = object->transform(); t; t = t->parent())
+            if (t == transform()) return;
+        float distance = HorizontalDistance(object->transform()->position(), here);
+        if (distance < nearest) {
+            nearest = distance;
+            chosen = object;
+        }
+    };
+    if (goal_ == Goal::UnloadingZone) {
+        for (UnloadingContentZone* zone : platform::FindObjectsOfType<UnloadingContentZone>())
+            consider(zone);
+    } else {
+        // The reach zone a running task waits for.
+        for (ReachZone* zone : platform::FindObjectsOfType<ReachZone>())
+            if (zone->onReach) consider(zone);
+    }
+    return chosen;
+}
+
 ScenarioDriver::Destination ScenarioDriver::FindDestination() {
     Destination result;
     platform::Vector3 here = transform()->position();
@@ -93,21 +127,18 @@ ScenarioDriver::Destination ScenarioDriver::FindDestination() {
         return result;
     }
 
-    // The reach zone a running task waits for; the nearest when there are several.
-    ReachZone* zone = nullptr;
-    float nearest = std::numeric_limits<float>::max();
-    for (ReachZone* candidate : platform::FindObjectsOfType<ReachZone>()) {
-        if (!candidate->onReach) continue;
-        float distance = HorizontalDistance(candidate->transform()->position(), here);
-        if (distance < nearest) {
-            nearest = distance;
-            zone = candidate;
-        }
+    // Once chosen the zone stays the destination: a reach task lets go of its zone as soon as
+    // the vehicle's nose is in, and the drive still goes on to the centre.
+    platform::GameObject* zone = zone_.get();
+    if (zone && !zone->activeInHierarchy()) zone = nullptr;
+    if (!zone) {
+        zone = ChooseZone();
+        zone_ = zone;
     }
 
     NavPoint* lastPoint = nullptr;
     if (NavigationController* navigation = FindNavigation();
-        navigation && navigation->currentPath) {
+        goal_ == Goal::Task && navigation && navigation->currentPath) {
         for (const auto& entry : *navigation->currentPath) {
             NavPoint* point = entry.get();
             if (!point) continue;
@@ -142,19 +173,22 @@ ScenarioDriver::Destination ScenarioDriver::FindDestination() {
 
 bool ScenarioDriver::Inside(const Destination& destination) const {
     platform::Vector3 here = transform()->position();
-    if (ReachZone* zone = destination.zone) {
-        // The zone reports the vehicle as soon as its nose is in; the drive ends once the
-        // vehicle's own position is inside, so that it comes to rest within the zone.
-        for (platform::Collider* collider :
-             zone->gameObject()->GetComponents<platform::Collider>()) {
+    float distance = HorizontalDistance(destination.point, here);
+    if (platform::GameObject* zone = destination.zone) {
+        // A reach zone reports the vehicle as soon as its nose is in; the drive goes on to the
+        // zone's centre, so that the vehicle stands well inside it. A vehicle that has already
+        // passed the centre (it lies behind) stops where it is.
+        bool inBounds = false;
+        for (platform::Collider* collider : zone->GetComponents<platform::Collider>()) {
             platform::Bounds bounds = collider->bounds();
-            platform::Vector3 probe(here.x, bounds.center.y, here.z);
-            if (bounds.Contains(probe)) return true;
+            if (bounds.Contains(platform::Vector3(here.x, bounds.center.y, here.z)))
+                inBounds = true;
         }
-        return false;
+        if (!inBounds) return false;
+        platform::Vector3 local = transform()->InverseTransformPoint(destination.point);
+        return distance < arriveDistance || local.z < 0;
     }
-    float reach = destination.isFinal ? arriveDistance : pointPassDistance;
-    return HorizontalDistance(destination.point, here) < reach;
+    return distance < (destination.isFinal ? arriveDistance : pointPassDistance);
 }
 
 void ScenarioDriver::FixedUpdate() {

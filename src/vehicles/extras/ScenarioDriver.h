@@ -13,12 +13,12 @@ class Rigidbody;
 namespace Construction {
 
 class NavPoint;
-class ReachZone;
 class VehiclePhysics;
 
 /// A driver for scripted runs and demos: once told to drive, it steers its vehicle along the
 /// navigation route of the running task (or straight to the reach zone the task waits for,
-/// or to an explicit `target`) and stops inside the destination.
+/// or to an explicit `target`), or into the nearest unloading zone, and stops inside the
+/// destination.
 ///
 /// Wheeled vehicles get their throttle, brake and steering written into the car controller
 /// (which is switched to external input while driving); tracked ones get the two tracked
@@ -29,7 +29,7 @@ class ScenarioDriver : public platform::Behaviour {
 public:
     /// An explicit destination; when empty the route and the waiting reach zone are used.
     platform::Ref<platform::Transform> target;
-    float arriveDistance = 3;     ///< m: an explicit target or a route's end this close is reached
+    float arriveDistance = 1.5;   ///< m from the destination's centre that count as arrived
     float pointPassDistance = 6;  ///< m: a route point this close counts as passed
     float cruiseSpeed = 25;       ///< km/h, wheeled vehicles on open road
     float approachSpeed = 8;      ///< km/h, close to the destination and in sharp turns
@@ -40,6 +40,9 @@ public:
     /// Starts driving to the current destination (the route's next point, the task's reach
     /// zone, or `target`). Logs a warning and stays idle when there is nowhere to go.
     void DriveToCurrentTarget();
+    /// Starts driving into the nearest unloading zone (not one of the vehicle's own), for
+    /// tasks that deliver there, such as tipping a truck's load.
+    void DriveToUnloadingZone();
     /// Stops at once: inputs back to rest and the car controller back to its own input.
     void Stop();
 
@@ -51,12 +54,15 @@ public:
     void OnDisable() override;
 
 private:
+    enum class Goal { Task, UnloadingZone };
     struct Destination {
         bool found = false;
-        platform::Vector3 point;   ///< where to steer now
-        bool isFinal = false;      ///< `point` is the end of the drive
-        ReachZone* zone = nullptr; ///< the final zone, when driving to one
+        platform::Vector3 point;              ///< where to steer now
+        bool isFinal = false;                 ///< `point` is the end of the drive
+        platform::GameObject* zone = nullptr; ///< the final zone's object, when driving to one
     };
+    void StartDrive(Goal goal);
+    platform::GameObject* ChooseZone() const;
     Destination FindDestination();
     bool Inside(const Destination& destination) const;
     void Steer(const platform::Vector3& point, bool isFinal, float distance);
@@ -69,6 +75,8 @@ private:
     bool stopping_ = false; ///< arrived: braking to a standstill
     bool savedExternal_ = false;
     std::vector<platform::Ref<NavPoint>> passed_; ///< route points already driven past
+    Goal goal_ = Goal::Task;
+    platform::Ref<platform::GameObject> zone_; ///< the zone this drive goes to, once chosen
     platform::Ref<VehiclePhysics> physics_;
     platform::Ref<platform::Rigidbody> body_;
 };
