@@ -368,3 +368,40 @@ TEST(ExtrasVehicleTemplates, TruckTipsItsLoadIntoTheZoneItStandsIn) {
         zone->RemoveReceiveListener(&counter);
     }
 }
+
+// Every machine of the configuration, stand-ins included, settles upright on its four wheels
+// and drives off under throttle (tracked machines under their drive axis).
+TEST(ExtrasVehicleTemplates, EveryConfiguredVehicleStandsAndDrives) {
+    TestWorld setup;
+    UseShippedContent();
+    auto* cars = platform::Resources::Load<CarsConfig>("config/cars.json");
+    ASSERT_NE(cars, nullptr);
+    std::vector<CarType> types;
+    for (const CarConfig& config : cars->cars)
+        types.push_back(config.carType);
+    for (CarType type : types) {
+        SCOPED_TRACE(CarTypeName(type));
+        TestWorld test;
+        UseShippedContent();
+        AxisRegistry::Virtual().Clear();
+        FlatGround();
+        GameObject* vehicle = Spawn(CarTypeName(type));
+        ASSERT_NE(vehicle, nullptr);
+        auto* physics = vehicle->GetComponent<VehiclePhysics>();
+        physics->externalController = true;
+        test.Simulate(2);
+        EXPECT_GT(Vector3::Dot(vehicle->transform()->up(), Vector3::up()), 0.99f);
+        EXPECT_TRUE(physics->frontLeftWheel->isGrounded() && physics->rearRightWheel->isGrounded());
+        Vector3 start = vehicle->transform()->position();
+        if (physics->excavator)
+            AxisRegistry::Virtual().SetAxis(physics->excavatorVerticalAxis, 1);
+        else
+            physics->throttleInput = 1;
+        test.Simulate(4);
+        float forward =
+            Vector3::Dot(vehicle->transform()->position() - start, vehicle->transform()->forward());
+        EXPECT_GT(forward, 3);
+        EXPECT_GT(Vector3::Dot(vehicle->transform()->up(), Vector3::up()), 0.98f);
+        AxisRegistry::Virtual().Clear();
+    }
+}
