@@ -1,5 +1,6 @@
 // The scenario driver takes a vehicle to the reach zone a task waits for, along the task's
 // route when there is one, and stops inside it.
+#include "materials/UnloadingContentZone.h"
 #include "navigation/NavPoint.h"
 #include "navigation/NavigationController.h"
 #include "platform/core/GameObject.h"
@@ -133,4 +134,30 @@ TEST(ExtrasScenarioDriver, WithoutADestinationItStaysIdle) {
     EXPECT_FALSE(physics->externalController);
     EXPECT_TRUE(TestWorld::Logged(platform::LogLevel::Warning,
                                   vehicle->name + ": ScenarioDriver has nowhere to drive to"));
+}
+
+// Asked for an unloading zone, the truck passes over its own dump body's loading zone (always
+// the nearest) and drives into the dump zone.
+TEST(ExtrasScenarioDriver, DrivesIntoTheNearestUnloadingZoneThatIsNotItsOwn) {
+    TestWorld test;
+    UseShippedContent();
+    FlatGround();
+    GameObject* truck =
+        platform::Instantiate(*platform::Resources::LoadTemplate("templates/cars/Truck.json"));
+    auto* zoneObject = GameObject::Create("DumpZone");
+    zoneObject->transform()->SetPosition({20, 0, 25});
+    auto* box = zoneObject->AddComponent<platform::BoxCollider>();
+    box->center = {0, 3, 0};
+    box->size = {16, 6, 16};
+    box->isTrigger = true;
+    zoneObject->AddComponent<UnloadingContentZone>();
+    test.Simulate(2);
+    auto* driver = truck->GetComponent<ScenarioDriver>();
+    driver->DriveToUnloadingZone();
+    ASSERT_TRUE(driver->IsDriving());
+    for (int i = 0; i < 3000 && driver->IsDriving(); ++i)
+        test.Step();
+    EXPECT_TRUE(driver->HasArrived());
+    Vector3 at = truck->transform()->position();
+    EXPECT_LT(std::hypot(at.x - 20, at.z - 25), 2.5f);
 }
