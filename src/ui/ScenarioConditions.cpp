@@ -15,11 +15,14 @@
 //                   may bind (as a button would) on the component of the active object at that
 //                   path; met once it ran, unmet while the object, component or method is
 //                   missing. Scenarios use it for game events that have no control of their own.
+//   "ground"        {"x": 190, "z": 176, "below": -1}: met when the terrain's surface at that
+//                   map position lies below the given world height (the ground has been dug).
 #include "frame/GameManager.h"
 #include "missions/MissionController.h"
 #include "platform/core/Instantiate.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Scene.h"
+#include "platform/mesh/Terrain.h"
 #include "platform/scenario/ScenarioRunner.h"
 #include "profile/PlayerProfile.h"
 #include "ui/GUIController.h"
@@ -122,11 +125,24 @@ Result CallMethod(const Json& args) {
     return std::nullopt;
 }
 
+Result GroundCondition(const Json& args) {
+    for (const char* key : {"x", "z", "below"})
+        if (!args.contains(key) || !args[key].is_number())
+            return std::string("\"") + key + "\" is not given as a number";
+    platform::Terrain* terrain = platform::FindObjectOfType<platform::Terrain>();
+    if (!terrain) return "there is no terrain";
+    platform::Vector3 at{args["x"].get<float>(), 0, args["z"].get<float>()};
+    float height = terrain->SampleHeight(at) + terrain->transform()->position().y;
+    if (height < args["below"].get<float>()) return std::nullopt;
+    return "the ground there is at " + std::to_string(height);
+}
+
 [[maybe_unused]] const bool registered = [] {
     platform::ScenarioRunner::RegisterCondition("screen", ScreenCondition);
     platform::ScenarioRunner::RegisterCondition("profile", ProfileCondition);
     platform::ScenarioRunner::RegisterCondition("startContract", StartContract);
     platform::ScenarioRunner::RegisterCondition("call", CallMethod);
+    platform::ScenarioRunner::RegisterCondition("ground", GroundCondition);
     return true;
 }();
 

@@ -111,9 +111,13 @@ TEST_F(Contract1, TasksWatchTheZonesTheBriefingsDescribe) {
     ASSERT_EQ(fill->zones.size(), 1u);
     EXPECT_TRUE(fill->zones[0]);
 
+    // The loading mission leads the excavator to a fresh spot beside the truck first.
     Mission& load = *contract->missions[1];
-    ASSERT_EQ(load.tasks.size(), 1u);
-    auto* loadTask = dynamic_cast<TaskFillContent*>(load.tasks[0].get());
+    ASSERT_EQ(load.tasks.size(), 2u);
+    auto* toSpot = dynamic_cast<TaskReach*>(load.tasks[0].get());
+    ASSERT_NE(toSpot, nullptr);
+    EXPECT_TRUE(toSpot->reachZone);
+    auto* loadTask = dynamic_cast<TaskFillContent*>(load.tasks[1].get());
     ASSERT_NE(loadTask, nullptr);
     EXPECT_EQ(loadTask->stepsCount, 4);
     ASSERT_EQ(loadTask->zones.size(), 1u);

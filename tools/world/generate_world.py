@@ -792,9 +792,12 @@ def sites(heights):
         box("TapeEast", [204, 0.6, 192], [0.05, 0.05, 28], ORANGE, shadows=False),
     ]))
     pit.append(group("TruckBay", [0, 0, 0], [
-        box("BayLeft", [179.5, 0.06, 171], [0.25, 0.06, 11], WHITE, shadows=False),
-        box("BayRight", [186.5, 0.06, 171], [0.25, 0.06, 11], WHITE, shadows=False),
-        box("BayStop", [183, 0.06, 176.5], [7, 0.06, 0.25], WHITE, shadows=False),
+        box("BayLeft", [TRUCK_BAY[0] - 3.5, 0.06, TRUCK_BAY[1] - 1], [0.25, 0.06, 11], WHITE,
+            shadows=False),
+        box("BayRight", [TRUCK_BAY[0] + 3.5, 0.06, TRUCK_BAY[1] - 1], [0.25, 0.06, 11], WHITE,
+            shadows=False),
+        box("BayStop", [TRUCK_BAY[0], 0.06, TRUCK_BAY[1] + 4.5], [7, 0.06, 0.25], WHITE,
+            shadows=False),
     ]))
     out.append(group("ExcavationPit", [0, 0, 0], pit))
 
@@ -1052,10 +1055,14 @@ def delivery_zone(name, obj_id, x, z, size, heights, height=5.0, heap_parts=0, h
 # zone lies to its right, the truck bay to its left.
 WORK_SPOT = (190, 172)
 SPOIL_ZONE = (197.5, 173)
-TRUCK_BAY = (183, 172)
+# Every bucket digs a crater wider than the machine is long, so the loading mission works
+# from a fresh spot west of the first one, the truck on its left within the bucket's reach.
+LOAD_SPOT = (181, 172)
+TRUCK_BAY = (174.5, 172)
 DUMP_REACH = (342, 110)
 DUMP_ZONE = (358, 110)
 EXCAVATOR_SPAWN = (190, 140, 0)      # on the pit access road, 32 m short of the work spot
+LOAD_SPAWN = (181, 140, 0)           # beside the access road, 32 m short of the loading spot
 TRUCK_SPAWN = (212, 110, 90)         # on the haul road from the pit, facing the dump site
 
 
@@ -1089,11 +1096,15 @@ def contract1(heights):
                         "carType": "Excavator", "carSpawnPoint": "#spawn2",
                         "initDriveMode": "DriveMode", "blockDriveMode": False}],
         "children": [
-            spawn("SpawnPoint", "spawn2", EXCAVATOR_SPAWN[0], EXCAVATOR_SPAWN[1],
-                  EXCAVATOR_SPAWN[2], heights),
+            spawn("SpawnPoint", "spawn2", LOAD_SPAWN[0], LOAD_SPAWN[1], LOAD_SPAWN[2], heights),
             # Built in place rather than from its template, so the task can name its body.
+            # The excavator comes back to the work spot first: the truck waits on its left.
+            reach_zone("LoadingReachZone", "loadReach", LOAD_SPOT[0], LOAD_SPOT[1], heights),
             dict(parked_truck(), transform={"position": r3(
                 [TRUCK_BAY[0], height_at(heights, *TRUCK_BAY), TRUCK_BAY[1]])}),
+            {"name": "TaskReachLoadingSpot",
+             "components": [{"type": "TaskReach", "stepsCount": 1, "reachZone": "#loadReach",
+                             "targetPoint": "#loadReach"}]},
             {"name": "TaskLoadFourBuckets",
              "components": [{"type": "TaskFillContent", "stepsCount": 4,
                              "zones": ["#truckBody"], "targetPoint": "#truckBody"}]},

@@ -16,9 +16,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace Construction {
+
+namespace {
+
+/// Where the drive ended, for the log of a scripted run.
+std::string ArrivalText(const platform::Vector3& p, float heading) {
+    char text[96];
+    std::snprintf(text, sizeof text, "(%.1f, %.1f, %.1f) heading %.0f", p.x, p.y, p.z, heading);
+    return text;
+}
+
+} // namespace
 
 GW_REFLECT(ScenarioDriver) {
     t.Field("target", &ScenarioDriver::target);
@@ -211,13 +223,15 @@ void ScenarioDriver::FixedUpdate() {
     Destination destination = FindDestination();
     if (!destination.found) {
         // The task that gave the destination has ended (its zone was reached and released).
-        platform::Log::Info("ScenarioDriver: arrived");
+        platform::Log::Info("ScenarioDriver: arrived at " +
+                            ArrivalText(transform()->position(), transform()->eulerAngles().y));
         arrived_ = true;
         stopping_ = true;
         return;
     }
     if (destination.isFinal && Inside(destination)) {
-        platform::Log::Info("ScenarioDriver: arrived");
+        platform::Log::Info("ScenarioDriver: arrived at " +
+                            ArrivalText(transform()->position(), transform()->eulerAngles().y));
         arrived_ = true;
         stopping_ = true;
         if (physics_->excavator)
