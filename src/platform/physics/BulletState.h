@@ -10,6 +10,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <btBulletCollisionCommon.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <array>

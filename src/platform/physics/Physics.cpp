@@ -55,6 +55,8 @@ struct QueryRay : btCollisionWorld::RayResultCallback {
              bool triggers, bool closestOnly)
         : impl(impl), from(from), to(to), layerMask(mask), triggers(triggers),
           closestOnly(closestOnly) {
+        // Exact hits on large convex shapes (see the wheel rays).
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
         m_collisionFilterGroup = kQuery;
         m_collisionFilterMask =
             kStaticSolid | kBodySolid | (triggers ? kStaticTrigger | kBodyTrigger : 0);

@@ -1176,6 +1176,9 @@ struct WheelRayCallback : btCollisionWorld::ClosestRayResultCallback {
     const BodyState* self;
     WheelRayCallback(const btVector3& from, const btVector3& to, const BodyState* body)
         : ClosestRayResultCallback(from, to), self(body) {
+        // The default ray test against convex shapes stops within a tolerance that grows with
+        // the shape's size (centimetres on a 400 m box); the GJK cast lands on the face.
+        m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
         m_collisionFilterGroup = kQuery;
         m_collisionFilterMask = kStaticSolid | kBodySolid;
     }

@@ -1,4 +1,5 @@
 #include "PhysicsTestSupport.h"
+#include "platform/core/Instantiate.h"
 #include "platform/mesh/Mesh.h"
 #include "platform/mesh/Terrain.h"
 #include "platform/physics/MeshCollider.h"
@@ -134,4 +135,24 @@ TEST(MeshCollider, StaticMeshIsHitAndRebuiltWhenTheMeshIsSetAgain) {
     test.Simulate(2);
     EXPECT_NEAR(falling->transform()->position().y, 2.5f, 0.06f);
     Mesh::Release(mesh);
+}
+
+// A ray onto a very large box (a flat test ground, a runway) lands on its face to the
+// millimetre wherever it hits: wheels ride on these rays, and centimetres of noise make their
+// suspension chatter.
+TEST(Physics, RaycastOntoAVeryLargeBoxIsExact) {
+    TestWorld test;
+    for (float side : {10.0f, 400.0f, 3000.0f}) {
+        SCOPED_TRACE(side);
+        auto* ground = MakeBox("Ground", {0, -0.5f, 0}, {side, 1, side});
+        test.Step();
+        for (float x : {0.0f, 1.3f, side * 0.3f}) {
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast({x, 1.7f, -x * 0.5f}, {0, -1, 0}, hit));
+            EXPECT_NEAR(hit.point.y, 0, 1e-3f) << "at x = " << x;
+            EXPECT_NEAR(hit.distance, 1.7f, 1e-3f);
+        }
+        Destroy(ground->gameObject());
+        test.Step();
+    }
 }
