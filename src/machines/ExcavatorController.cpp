@@ -1,12 +1,11 @@
 #include "machines/ExcavatorController.h"
 
+#include "machines/ExcavatorFrame.h"
 #include "machines/HydraulicSoundRules.h"
 #include "machines/JointMotion.h"
-#include "machines/TrackAnimation.h"
 #include "machines/WorkModeHold.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
 #include "platform/input/AxisRegistry.h"
@@ -14,14 +13,9 @@
 #include "platform/render/MeshRenderer.h"
 #include "ui/GUIController.h"
 
-#include <cmath>
-
 namespace Construction {
 
 namespace {
-
-// The belts of the excavators run along the texture's y axis, the offset shrinking forward.
-constexpr TrackAnimation::Layout kExcavatorBelts{false, -1, -1};
 
 float WorldRotationZ(const platform::Transform* joint) { return joint ? joint->rotation().z : 0; }
 
@@ -58,14 +52,8 @@ GW_REFLECT(ExcavatorController) {
 }
 
 void ExcavatorController::Start() {
-    std::string missing;
-    if (!holeArm) missing += " holeArm";
-    if (!smallArm) missing += " smallArm";
-    if (!scoop) missing += " scoop";
-    if (!tower) missing += " tower";
-    if (!missing.empty())
-        platform::Log::Error("ExcavatorController on " + GetName() + ": missing joints:" + missing +
-                             "; those joints stay still");
+    ExcavatorFrame::ReportMissingJoints("ExcavatorController", GetName(), bool(holeArm),
+                                        bool(smallArm), bool(scoop), bool(tower));
 
     // The references are quaternion components, not angles: they shift the limits by less
     // than a degree. Templates set their limits with that in mind.
@@ -77,39 +65,19 @@ void ExcavatorController::Start() {
 }
 
 void ExcavatorController::Update() {
-    // Driving along the heading: the belts run and the equipment rests. The sound source is
-    // stopped directly; the status stays as it was.
-    platform::Rigidbody* body = Body();
-    platform::Vector3 velocity = body ? body->velocity() : platform::Vector3();
-    if (std::fabs(platform::Vector3::Dot(velocity, transform()->forward())) > kDrivingSpeed) {
-        ApllyTrackOffset();
-        if (platform::AudioSource* source = hydraulicSound.get()) source->Stop();
-        return;
-    }
-
-    playHydraulicSound = false;
-    const auto& sticks = platform::AxisRegistry::Joystick();
-    float dt = platform::Time::deltaTime();
-
-    float swing = sticks.GetAxis("ExcavatorHorizontal");
-    if (swing != 0 && tower) {
-        platform::Vector3 euler = tower->localEulerAngles();
-        tower->SetLocalEulerAngles({euler.x, euler.y + swing * speedOfExcavator * dt, euler.z});
-        playHydraulicSound = true;
-    }
-
-    float arm = sticks.GetAxis(armInputAxis);
-    float small = sticks.GetAxis(smallArmInputAxis);
-    float bucket = sticks.GetAxis(scoopInputAxis);
-    ApllyRotationTransform(arm, holeArm.get(), initialHoleArmAngle + holeArmMinAngle,
-                           initialHoleArmAngle + holeArmMaxAngle, speedOfArm);
-    ApllyRotationTransform(small, smallArm.get(), initialSmallArmAngle + smallArmMinAngle,
-                           initialSmallArmAngle + smallArmMaxAngle, speedOfArm);
-    ApllyRotationTransform(bucket, scoop.get(), initialScoopAngle + scoopMinAngle,
-                           initialScoopAngle + scoopMaxAngle, speedOfScoop);
-
-    HydraulicSoundRules::ApplyEdge(hydraulicSound.get(), playHydraulicSound,
-                                   currentHydraulicStatus);
+    // The machine's own step of the shared frame: boom, second arm and bucket turn.
+    ExcavatorFrame::Run(
+        ExcavatorFrame::PartsOf(*this, Body()), [this](const platform::AxisRegistry& sticks) {
+            float arm = sticks.GetAxis(armInputAxis);
+            float small = sticks.GetAxis(smallArmInputAxis);
+            float bucket = sticks.GetAxis(scoopInputAxis);
+            ApllyRotationTransform(arm, holeArm.get(), initialHoleArmAngle + holeArmMinAngle,
+                                   initialHoleArmAngle + holeArmMaxAngle, speedOfArm);
+            ApllyRotationTransform(small, smallArm.get(), initialSmallArmAngle + smallArmMinAngle,
+                                   initialSmallArmAngle + smallArmMaxAngle, speedOfArm);
+            ApllyRotationTransform(bucket, scoop.get(), initialScoopAngle + scoopMinAngle,
+                                   initialScoopAngle + scoopMaxAngle, speedOfScoop);
+        });
 }
 
 void ExcavatorController::ApllyRotationTransform(float axisValue, platform::Transform* joint,
@@ -120,8 +88,7 @@ void ExcavatorController::ApllyRotationTransform(float axisValue, platform::Tran
 }
 
 void ExcavatorController::ApllyTrackOffset() {
-    TrackAnimation::Apply(leftTrack.get(), rightTrack.get(), kExcavatorBelts, Body(),
-                          "ExcavatorMovingVertical", "ExcavatorMovingHorizontal");
+    ExcavatorFrame::RunBelts(leftTrack.get(), rightTrack.get(), Body());
 }
 
 void ExcavatorController::HydraulicSound(bool enable) {

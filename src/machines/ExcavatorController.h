@@ -1,5 +1,6 @@
 #pragma once
 
+#include "machines/ExcavatorFrame.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Transform.h"
 
@@ -51,7 +52,7 @@ public:
     platform::Ref<GUIController> guiController; ///< not consulted
 
     /// Velocity along the heading above which the machine counts as driving.
-    static constexpr float kDrivingSpeed = 0.01f; ///< m/s
+    static constexpr float kDrivingSpeed = ExcavatorFrame::kDrivingSpeed; ///< m/s
 
     void Start() override;
     void Update() override;

@@ -1,12 +1,11 @@
 #include "machines/QuarryExcavatorController.h"
 
+#include "machines/ExcavatorFrame.h"
 #include "machines/HydraulicSoundRules.h"
 #include "machines/JointMotion.h"
-#include "machines/TrackAnimation.h"
 #include "machines/WorkModeHold.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
 #include "platform/input/AxisRegistry.h"
@@ -14,16 +13,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "ui/GUIController.h"
 
-#include <cmath>
-
 namespace Construction {
-
-namespace {
-
-// The belts run along the texture's y axis, the offset shrinking forward.
-constexpr TrackAnimation::Layout kQuarryExcavatorBelts{false, -1, -1};
-
-} // namespace
 
 GW_REFLECT(QuarryExcavatorController) {
     t.Field("holeArm", &QuarryExcavatorController::holeArm);
@@ -57,14 +47,8 @@ GW_REFLECT(QuarryExcavatorController) {
 }
 
 void QuarryExcavatorController::Start() {
-    std::string missing;
-    if (!holeArm) missing += " holeArm";
-    if (!smallArm) missing += " smallArm";
-    if (!scoop) missing += " scoop";
-    if (!tower) missing += " tower";
-    if (!missing.empty())
-        platform::Log::Error("QuarryExcavatorController on " + GetName() +
-                             ": missing joints:" + missing + "; those joints stay still");
+    ExcavatorFrame::ReportMissingJoints("QuarryExcavatorController", GetName(), bool(holeArm),
+                                        bool(smallArm), bool(scoop), bool(tower));
 
     initialHoleArmAngle = holeArm ? holeArm->rotation().z : 0;
     initialSmallArmPos = smallArm ? smallArm->localPosition().y : 0;
@@ -75,38 +59,18 @@ void QuarryExcavatorController::Start() {
 }
 
 void QuarryExcavatorController::Update() {
-    // Driving along the heading: the belts run and the equipment rests. The sound source is
-    // stopped directly; the status stays as it was.
-    platform::Rigidbody* body = Body();
-    platform::Vector3 velocity = body ? body->velocity() : platform::Vector3();
-    if (std::fabs(platform::Vector3::Dot(velocity, transform()->forward())) > kDrivingSpeed) {
-        ApllyTrackOffset();
-        if (platform::AudioSource* source = hydraulicSound.get()) source->Stop();
-        return;
-    }
-
-    playHydraulicSound = false;
-    const auto& sticks = platform::AxisRegistry::Joystick();
-    float dt = platform::Time::deltaTime();
-
-    float swing = sticks.GetAxis("ExcavatorHorizontal");
-    if (swing != 0 && tower) {
-        platform::Vector3 euler = tower->localEulerAngles();
-        tower->SetLocalEulerAngles({euler.x, euler.y + swing * speedOfExcavator * dt, euler.z});
-        playHydraulicSound = true;
-    }
-
-    float arm = sticks.GetAxis(armInputAxis);
-    float slide = sticks.GetAxis(smallArmInputAxis);
-    float bucket = sticks.GetAxis(scoopInputAxis);
-    ApllyRotationTransform(arm, holeArm.get(), initialHoleArmAngle + holeArmMinAngle,
-                           initialHoleArmAngle + holeArmMaxAngle, angleSpeedOfArm);
-    ApplyPositionTransform(slide, smallArm.get(), armMinPos, armMaxPos, speedOfArmPos);
-    ApllyRotationTransform(bucket, scoop.get(), initialScoopAngle + scoopMinAngle,
-                           initialScoopAngle + scoopMaxAngle, speedOfScoop);
-
-    HydraulicSoundRules::ApplyEdge(hydraulicSound.get(), playHydraulicSound,
-                                   currentHydraulicStatus);
+    // The machine's own step of the shared frame: the boom and bucket turn, the second arm slides.
+    ExcavatorFrame::Run(
+        ExcavatorFrame::PartsOf(*this, Body()), [this](const platform::AxisRegistry& sticks) {
+            float arm = sticks.GetAxis(armInputAxis);
+            float slide = sticks.GetAxis(smallArmInputAxis);
+            float bucket = sticks.GetAxis(scoopInputAxis);
+            ApllyRotationTransform(arm, holeArm.get(), initialHoleArmAngle + holeArmMinAngle,
+                                   initialHoleArmAngle + holeArmMaxAngle, angleSpeedOfArm);
+            ApplyPositionTransform(slide, smallArm.get(), armMinPos, armMaxPos, speedOfArmPos);
+            ApllyRotationTransform(bucket, scoop.get(), initialScoopAngle + scoopMinAngle,
+                                   initialScoopAngle + scoopMaxAngle, speedOfScoop);
+        });
 }
 
 void QuarryExcavatorController::ApllyRotationTransform(float axisValue, platform::Transform* joint,
@@ -124,8 +88,7 @@ void QuarryExcavatorController::ApplyPositionTransform(float axisValue, platform
 }
 
 void QuarryExcavatorController::ApllyTrackOffset() {
-    TrackAnimation::Apply(leftTrack.get(), rightTrack.get(), kQuarryExcavatorBelts, Body(),
-                          "ExcavatorMovingVertical", "ExcavatorMovingHorizontal");
+    ExcavatorFrame::RunBelts(leftTrack.get(), rightTrack.get(), Body());
 }
 
 void QuarryExcavatorController::HydraulicSound(bool enable) {
