@@ -1,7 +1,6 @@
 #include "vehicles/controls/ManipulatorControl.h"
 
 #include "platform/core/Reflect.h"
-#include "vehicles/controls/ControlBinding.h"
 
 namespace Construction {
 
@@ -24,39 +23,19 @@ ManipulatorState ManipulatorControl::StateFor(float value) {
 }
 
 void ManipulatorControl::Awake() {
-    control_ = GetComponent<platform::ValueControl>();
-    platform::ValueControl* control = control_.get();
-    if (!control) {
-        platform::Log::Error(GetName() + ": ManipulatorControl needs a scrollbar on its object");
-        return;
-    }
-    // Setting up the lever is not a move of the player: nobody is told.
-    control->SetValueWithoutNotify(kRestValue);
-    if (!controls_detail::IsBound(control->onValueChanged.bound, gameObject(), "ManipulatorControl",
-                                  "OnChangeValue"))
-        valueListener_ =
-            control->onValueChanged.AddListener([this](float value) { OnChangeValue(value); });
-    if (!controls_detail::IsBound(control->onPointerUp, gameObject(), "ManipulatorControl",
-                                  "OnPointerUp"))
-        pointerUpListener_ = control->onPointerUp.AddListener([this] { OnPointerUp(); });
+    link_.Attach(
+        *this, "ManipulatorControl", kRestValue, [this](float value) { OnChangeValue(value); },
+        [this] { OnPointerUp(); });
 }
 
-void ManipulatorControl::OnDestroy() {
-    if (platform::ValueControl* control = control_.get()) {
-        if (valueListener_) control->onValueChanged.RemoveListener(valueListener_);
-        if (pointerUpListener_) control->onPointerUp.RemoveListener(pointerUpListener_);
-    }
-}
+void ManipulatorControl::OnDestroy() { link_.Detach(); }
 
 void ManipulatorControl::OnChangeValue(float value) {
     state = StateFor(value);
     if (onChangeState) onChangeState(state);
-    if (GUIController* gui = controls_detail::FindGui()) gui->RaiseGuiEvent(eventTag, value);
+    ValueControlLink::Raise(eventTag, value);
 }
 
-void ManipulatorControl::OnPointerUp() {
-    // SetValue reports only a change, so a lever already at rest tells nobody.
-    if (platform::ValueControl* control = control_.get()) control->SetValue(kRestValue);
-}
+void ManipulatorControl::OnPointerUp() { link_.Rest(kRestValue); }
 
 } // namespace Construction

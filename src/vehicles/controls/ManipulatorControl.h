@@ -3,6 +3,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/ui/ValueControl.h"
 #include "vehicles/controls/ManipulatorState.h"
+#include "vehicles/controls/ValueControlLink.h"
 
 #include <functional>
 #include <string>
@@ -40,9 +41,7 @@ public:
     void OnDestroy() override;
 
 private:
-    platform::Ref<platform::ValueControl> control_;
-    int valueListener_ = 0;
-    int pointerUpListener_ = 0;
+    ValueControlLink link_;
 };
 
 } // namespace Construction
