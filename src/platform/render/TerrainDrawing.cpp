@@ -4,6 +4,7 @@
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/mesh/Terrain.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TerrainRenderer.h"
 
@@ -12,6 +13,9 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 namespace platform {
@@ -19,7 +23,73 @@ namespace platform {
 namespace {
 constexpr int kFloatsPerVertex = gl::kMeshFloatsPerVertex;
 constexpr int kBlockSide = TerrainData::kChunkCells + 1;
+// A chunk's vertex block: the grid of samples (rows of the chunk's width), then one row of
+// skirt vertices under each border, in the order of Edge.
+constexpr int kGridVertices = kBlockSide * kBlockSide;
+constexpr int kBlockVertices = kGridVertices + 4 * kBlockSide;
+enum Edge { kSouth, kNorth, kWest, kEast }; // z = z0, z = z1, x = x0, x = x1
+
+/// The samples a level keeps along `cells` cells: every stride-th one and the last, so that
+/// every level reaches the chunk's border.
+void LevelSamples(int cells, int stride, std::vector<int>& out) {
+    out.clear();
+    for (int i = 0; i < cells; i += stride)
+        out.push_back(i);
+    out.push_back(cells);
+}
+
+/// How far the heights along a border stray from what a level of `stride` draws there (its
+/// straight segments between the samples it keeps).
+float BorderError(const std::vector<float>& heights, int stride) {
+    int cells = static_cast<int>(heights.size()) - 1;
+    float error = 0;
+    for (int a = 0; a < cells; a += stride) {
+        int b = std::min(a + stride, cells);
+        for (int i = a + 1; i < b; ++i) {
+            float t = static_cast<float>(i - a) / static_cast<float>(b - a);
+            float line = heights[a] + (heights[b] - heights[a]) * t;
+            error = std::max(error, std::fabs(heights[i] - line));
+        }
+    }
+    return error;
+}
+
+/// The distance from a point to a box (0 inside it).
+float DistanceToBox(const Vector3& p, const Vector3& min, const Vector3& max) {
+    float dx = std::max({min.x - p.x, 0.0f, p.x - max.x});
+    float dy = std::max({min.y - p.y, 0.0f, p.y - max.y});
+    float dz = std::max({min.z - p.z, 0.0f, p.z - max.z});
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+/// Reads a matrix uniform of a program; false when the program has no such uniform.
+bool ReadMatrixUniform(GLuint program, const char* name, Matrix4x4& out) {
+    GLint location = glGetUniformLocation(program, name);
+    if (location < 0) return false;
+    glGetUniformfv(program, location, out.m);
+    return true;
+}
+
+bool IsOrthographic(const Matrix4x4& viewProjection) {
+    Vector4 w = viewProjection.GetRow(3);
+    return std::fabs(w.x) < 1e-6f && std::fabs(w.y) < 1e-6f && std::fabs(w.z) < 1e-6f;
+}
 } // namespace
+
+int TerrainDrawing::LevelForDistance(float distance) {
+    int level = 0;
+    for (float limit = kFullDetailDistance; distance >= limit && level < kLevelCount - 1;
+         limit *= 2)
+        ++level;
+    return level;
+}
+
+int TerrainDrawing::LevelForPixelSize(float metresPerPixel, float cellSize) {
+    int level = 0;
+    while (level < kLevelCount - 1 && kStrides[level + 1] * cellSize <= metresPerPixel)
+        ++level;
+    return level;
+}
 
 void TerrainDrawing::Collect() {
     for (auto& [key, gpu] : terrains_)
@@ -71,37 +141,83 @@ void TerrainDrawing::Rebuild(GpuTerrain& gpu, const TerrainData& data) {
         glGenTextures(1, &gpu.alphamap);
     }
     gpu.structureVersion = data.structureVersion();
-    gpu.blockVertices = kBlockSide * kBlockSide;
     int chunks = data.chunkCount();
+    gpu.chunks = chunks;
+    gpu.boxes.assign(chunks, ChunkBox{});
+    gpu.ranges.assign(static_cast<size_t>(kLevelCount) * chunks, IndexRange{});
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(chunks) * gpu.blockVertices * kFloatsPerVertex *
+                 static_cast<GLsizeiptr>(chunks) * kBlockVertices * kFloatsPerVertex *
                      sizeof(float),
                  nullptr, GL_DYNAMIC_DRAW);
     gl::EnableMeshVertexLayout();
     for (int column = 0; column < 4; ++column)
         glDisableVertexAttribArray(4 + column);
 
-    // Triangles of every chunk, clockwise seen from above, into that chunk's vertex block.
+    // Every level of every chunk, level after level, so that neighbouring chunks drawn at
+    // the same level are one range of the index buffer. Triangles are clockwise seen from
+    // above, into that chunk's vertex block; skirts face away from their chunk.
+    int lastSample = data.heightmapResolution() - 1;
     std::vector<uint32_t> indices;
-    for (int chunk = 0; chunk < chunks; ++chunk) {
-        int x0, z0, x1, z1;
-        data.ChunkSamples(chunk, x0, z0, x1, z1);
-        uint32_t base = static_cast<uint32_t>(chunk * gpu.blockVertices);
-        int width = x1 - x0 + 1;
-        for (int z = 0; z < z1 - z0; ++z) {
-            for (int x = 0; x < x1 - x0; ++x) {
-                uint32_t i00 = base + z * width + x, i10 = i00 + 1;
-                uint32_t i01 = i00 + width, i11 = i01 + 1;
-                indices.insert(indices.end(), {i00, i01, i10, i10, i01, i11});
+    for (int level = 0; level < kLevelCount; ++level) {
+        for (int chunk = 0; chunk < chunks; ++chunk) {
+            IndexRange& range = gpu.ranges[static_cast<size_t>(level) * chunks + chunk];
+            range.first = static_cast<uint32_t>(indices.size());
+            int x0, z0, x1, z1;
+            data.ChunkSamples(chunk, x0, z0, x1, z1);
+            int cellsX = x1 - x0, cellsZ = z1 - z0, width = cellsX + 1;
+            LevelSamples(cellsX, kStrides[level], columns_);
+            LevelSamples(cellsZ, kStrides[level], rows_);
+            uint32_t base = static_cast<uint32_t>(chunk * kBlockVertices);
+            auto grid = [&](int x, int z) { return base + static_cast<uint32_t>(z * width + x); };
+            for (size_t r = 0; r + 1 < rows_.size(); ++r) {
+                for (size_t c = 0; c + 1 < columns_.size(); ++c) {
+                    uint32_t i00 = grid(columns_[c], rows_[r]);
+                    uint32_t i10 = grid(columns_[c + 1], rows_[r]);
+                    uint32_t i01 = grid(columns_[c], rows_[r + 1]);
+                    uint32_t i11 = grid(columns_[c + 1], rows_[r + 1]);
+                    indices.insert(indices.end(), {i00, i01, i10, i10, i01, i11});
+                }
             }
+            // Borders on the terrain's outline have no neighbour and get no skirt.
+            bool inner[4] = {z0 > 0, z1<lastSample, x0> 0, x1 < lastSample};
+            for (int edge = 0; edge < 4; ++edge) {
+                if (!inner[edge]) continue;
+                const std::vector<int>& along = edge == kSouth || edge == kNorth ? columns_ : rows_;
+                auto top = [&](int i) {
+                    switch (edge) {
+                    case kSouth:
+                        return grid(i, 0);
+                    case kNorth:
+                        return grid(i, cellsZ);
+                    case kWest:
+                        return grid(0, i);
+                    default:
+                        return grid(cellsX, i);
+                    }
+                };
+                auto bottom = [&](int i) {
+                    return base + static_cast<uint32_t>(kGridVertices + edge * kBlockSide + i);
+                };
+                // South and east skirts run with +x / +z along their chunk's outside; north
+                // and west ones are seen from the other side, so they turn the other way.
+                bool reversed = edge == kNorth || edge == kWest;
+                for (size_t k = 0; k + 1 < along.size(); ++k) {
+                    uint32_t ta = top(along[k]), tb = top(along[k + 1]);
+                    uint32_t ba = bottom(along[k]), bb = bottom(along[k + 1]);
+                    if (reversed)
+                        indices.insert(indices.end(), {ta, ba, tb, tb, ba, bb});
+                    else
+                        indices.insert(indices.end(), {ta, tb, ba, tb, bb, ba});
+                }
+            }
+            range.count = static_cast<uint32_t>(indices.size()) - range.first;
         }
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(uint32_t), indices.data(),
                  GL_STATIC_DRAW);
-    gpu.indexCount = static_cast<int>(indices.size());
     glBindVertexArray(0);
 
     for (int chunk = 0; chunk < chunks; ++chunk)
@@ -117,24 +233,62 @@ void TerrainDrawing::UploadChunk(GpuTerrain& gpu, const TerrainData& data, int c
     int x0, z0, x1, z1;
     data.ChunkSamples(chunk, x0, z0, x1, z1);
     int last = std::max(data.heightmapResolution() - 1, 1);
+    int cellsX = x1 - x0, cellsZ = z1 - z0, width = cellsX + 1;
     Vector3 size = data.size();
-    vertices_.clear();
+    vertices_.assign(static_cast<size_t>(kBlockVertices) * kFloatsPerVertex, 0.0f);
+    float low = std::numeric_limits<float>::max(), high = std::numeric_limits<float>::lowest();
     for (int z = z0; z <= z1; ++z) {
         for (int x = x0; x <= x1; ++x) {
             float u = static_cast<float>(x) / last, v = static_cast<float>(z) / last;
             Vector3 normal = data.GetInterpolatedNormal(u, v);
-            float vertex[kFloatsPerVertex] = {u * size.x, data.GetHeight(x, z),
-                                              v * size.z, normal.x,
-                                              normal.y,   normal.z,
-                                              u,          v,
-                                              1,          1,
-                                              1,          1};
-            vertices_.insert(vertices_.end(), vertex, vertex + kFloatsPerVertex);
+            float height = data.GetHeight(x, z);
+            low = std::min(low, height);
+            high = std::max(high, height);
+            float vertex[kFloatsPerVertex] = {
+                u * size.x, height, v * size.z, normal.x, normal.y, normal.z, u, v, 1, 1, 1, 1};
+            std::copy(vertex, vertex + kFloatsPerVertex,
+                      vertices_.begin() + ((z - z0) * width + (x - x0)) * kFloatsPerVertex);
         }
     }
+
+    // The skirt hangs below the border by more than any level can lift a border above the
+    // samples, so a coarser neighbour never leaves a gap to look through.
+    std::vector<float>& heights = skirtHeights_;
+    float depth = 0;
+    for (int edge = 0; edge < 4; ++edge) {
+        int cells = edge == kSouth || edge == kNorth ? cellsX : cellsZ;
+        heights.resize(cells + 1);
+        for (int i = 0; i <= cells; ++i) {
+            int x = edge == kWest ? 0 : edge == kEast ? cellsX : i;
+            int z = edge == kSouth ? 0 : edge == kNorth ? cellsZ : i;
+            heights[i] = vertices_[(z * width + x) * kFloatsPerVertex + 1];
+        }
+        for (int level = 1; level < kLevelCount; ++level)
+            depth = std::max(depth, BorderError(heights, kStrides[level]));
+    }
+    depth += kSkirtMargin;
+    for (int edge = 0; edge < 4; ++edge) {
+        int cells = edge == kSouth || edge == kNorth ? cellsX : cellsZ;
+        for (int i = 0; i <= cells; ++i) {
+            int x = edge == kWest ? 0 : edge == kEast ? cellsX : i;
+            int z = edge == kSouth ? 0 : edge == kNorth ? cellsZ : i;
+            auto from = vertices_.begin() + (z * width + x) * kFloatsPerVertex;
+            auto to =
+                vertices_.begin() + (kGridVertices + edge * kBlockSide + i) * kFloatsPerVertex;
+            std::copy(from, from + kFloatsPerVertex, to);
+            to[1] -= depth;
+        }
+    }
+    ChunkBox& box = gpu.boxes[chunk];
+    box.min = Vector3(static_cast<float>(x0) / last * size.x, low - depth,
+                      static_cast<float>(z0) / last * size.z);
+    box.max = Vector3(static_cast<float>(x1) / last * size.x, high,
+                      static_cast<float>(z1) / last * size.z);
+    box.skirtDepth = depth;
+
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
     glBufferSubData(GL_ARRAY_BUFFER,
-                    static_cast<GLintptr>(chunk) * gpu.blockVertices * kFloatsPerVertex *
+                    static_cast<GLintptr>(chunk) * kBlockVertices * kFloatsPerVertex *
                         sizeof(float),
                     vertices_.size() * sizeof(float), vertices_.data());
 }
@@ -176,20 +330,129 @@ void TerrainDrawing::SetModel(const GpuTerrain& gpu) {
     glVertexAttrib4f(7, corner.x, corner.y, corner.z, 1);
 }
 
+TerrainDrawing::Selection TerrainDrawing::Select(const GpuTerrain& gpu, const Matrix4x4* cull,
+                                                 const LodView& lod) {
+    Selection selection;
+    drawCounts_.clear();
+    drawOffsets_.clear();
+    const TerrainData& data = *gpu.data;
+    Vector3 corner = gpu.terrain->GetPosition();
+    float cellSize =
+        data.size().x / static_cast<float>(std::max(data.heightmapResolution() - 1, 1));
+    // The view's six clip planes (x, y and z between -w and w), each as a·p + d >= 0 inside.
+    Vector4 planes[6];
+    if (cull) {
+        Vector4 r0 = cull->GetRow(0), r1 = cull->GetRow(1), r2 = cull->GetRow(2),
+                r3 = cull->GetRow(3);
+        planes[0] = r3 + r0;
+        planes[1] = r3 - r0;
+        planes[2] = r3 + r1;
+        planes[3] = r3 - r1;
+        planes[4] = r3 + r2;
+        planes[5] = r3 - r2;
+    }
+    chunkLevel_.assign(gpu.chunks, -1);
+    for (int chunk = 0; chunk < gpu.chunks; ++chunk) {
+        Vector3 min = gpu.boxes[chunk].min + corner, max = gpu.boxes[chunk].max + corner;
+        bool outside = false;
+        for (int i = 0; cull && i < 6 && !outside; ++i) {
+            const Vector4& p = planes[i];
+            // The box's corner furthest along the plane's normal.
+            float x = p.x > 0 ? max.x : min.x, y = p.y > 0 ? max.y : min.y,
+                  z = p.z > 0 ? max.z : min.z;
+            outside = p.x * x + p.y * y + p.z * z + p.w < 0;
+        }
+        if (outside) continue;
+        chunkLevel_[chunk] = static_cast<int8_t>(
+            lod.orthographic ? LevelForPixelSize(lod.metresPerPixel, cellSize)
+                             : LevelForDistance(DistanceToBox(lod.eye, min, max)));
+    }
+    // Level by level, so that chunks next to each other at one level join into one range.
+    uint32_t end = 0;
+    for (int level = 0; level < kLevelCount; ++level) {
+        for (int chunk = 0; chunk < gpu.chunks; ++chunk) {
+            if (chunkLevel_[chunk] != level) continue;
+            const IndexRange& range = gpu.ranges[static_cast<size_t>(level) * gpu.chunks + chunk];
+            if (range.count == 0) continue;
+            if (!drawCounts_.empty() && range.first == end) {
+                drawCounts_.back() += static_cast<int>(range.count);
+            } else {
+                drawCounts_.push_back(static_cast<int>(range.count));
+                drawOffsets_.push_back(reinterpret_cast<const void*>(
+                    static_cast<uintptr_t>(range.first) * sizeof(uint32_t)));
+            }
+            end = range.first + range.count;
+            ++selection.chunks;
+            selection.triangles += static_cast<int>(range.count / 3);
+        }
+    }
+    return selection;
+}
+
+int TerrainDrawing::Submit() {
+    if (drawCounts_.empty()) return 0;
+    if (multiDraw_ < 0)
+        multiDraw_ = epoxy_is_desktop_gl() || epoxy_has_gl_extension("GL_EXT_multi_draw_arrays");
+    if (multiDraw_) {
+        glMultiDrawElements(GL_TRIANGLES, drawCounts_.data(), GL_UNSIGNED_INT, drawOffsets_.data(),
+                            static_cast<GLsizei>(drawCounts_.size()));
+        return 1;
+    }
+    for (size_t i = 0; i < drawCounts_.size(); ++i)
+        glDrawElements(GL_TRIANGLES, drawCounts_[i], GL_UNSIGNED_INT, drawOffsets_[i]);
+    return static_cast<int>(drawCounts_.size());
+}
+
 void TerrainDrawing::DrawDepth(RenderStats& stats) {
+    // Culled against the light's view of the bound depth program; detail as the main camera
+    // sees it, so that the ground shadows itself with the same shape it is drawn with.
+    GLint program = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    Matrix4x4 lightView;
+    bool cull =
+        program && ReadMatrixUniform(static_cast<GLuint>(program), "uViewProjection", lightView);
+    LodView lod;
+    Camera* camera = Camera::main();
+    if (camera) {
+        lod.orthographic = camera->orthographic;
+        lod.eye = camera->transform()->position();
+        lod.metresPerPixel =
+            2 * camera->orthographicSize / static_cast<float>(std::max(camera->pixelHeight(), 1));
+    }
     for (Terrain* terrain : active_) {
         GpuTerrain& gpu = terrains_[terrain];
+        if (!camera) lod.eye = terrain->GetPosition(); // no camera: detail from the corner
+        Selection selection = Select(gpu, cull ? &lightView : nullptr, lod);
+        if (selection.chunks == 0) continue;
         glBindVertexArray(gpu.vao);
         SetModel(gpu);
-        glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
-        ++stats.drawCalls;
+        stats.drawCalls += Submit();
+        stats.triangles += selection.triangles;
     }
 }
 
 void TerrainDrawing::Draw(uint32_t program, const std::function<uint32_t(Texture2D*)>& textureId,
                           RenderStats& stats) {
+    // The view the renderer set up for this camera.
+    Matrix4x4 view;
+    bool cull = ReadMatrixUniform(program, "uViewProjection", view);
+    LodView lod;
+    lod.orthographic = cull && IsOrthographic(view);
+    GLint eye = glGetUniformLocation(program, "uCameraPosition");
+    if (eye >= 0) glGetUniformfv(program, eye, &lod.eye.x);
+    if (lod.orthographic) {
+        // A pixel covers 2 / (viewport height) of clip space; the view's y row turns metres
+        // into clip space.
+        GLint viewport[4] = {0, 0, 1, 1};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        Vector4 row = view.GetRow(1);
+        float perMetre = std::sqrt(row.x * row.x + row.y * row.y + row.z * row.z);
+        lod.metresPerPixel = 2 / std::max(perMetre * static_cast<float>(viewport[3]), 1e-6f);
+    }
     for (Terrain* terrain : active_) {
         GpuTerrain& gpu = terrains_[terrain];
+        Selection selection = Select(gpu, cull ? &view : nullptr, lod);
+        if (selection.chunks == 0) continue;
         const TerrainData& data = *terrain->terrainData();
         auto* look = terrain->GetComponent<TerrainRenderer>();
         int layers = std::clamp(data.alphamapLayers(), 1, 4);
@@ -213,10 +476,9 @@ void TerrainDrawing::Draw(uint32_t program, const std::function<uint32_t(Texture
         glUniform2fv(glGetUniformLocation(program, "uLayerTiling"), 4, tiling);
         glBindVertexArray(gpu.vao);
         SetModel(gpu);
-        glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
-        ++stats.drawCalls;
-        ++stats.renderers;
-        stats.triangles += gpu.indexCount / 3;
+        stats.drawCalls += Submit();
+        stats.renderers += selection.chunks;
+        stats.triangles += selection.triangles;
     }
     glActiveTexture(GL_TEXTURE0);
 }

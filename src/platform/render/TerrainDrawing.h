@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/core/Object.h"
+#include "platform/math/Matrix4x4.h"
 #include "platform/math/Vector2.h"
+#include "platform/math/Vector3.h"
 
 #include <cstdint>
 #include <functional>
@@ -17,21 +19,60 @@ struct RenderStats;
 
 /// The GPU side of the terrains (used by the OpenGL renderer). Each terrain is one vertex
 /// buffer holding a block per chunk; only the chunks the terrain data reports as changed are
-/// rebuilt, and the whole terrain is drawn with one call. The alphamap is a texture of up to
-/// four layer weights, uploaded again when any of its chunks changes.
+/// rebuilt. The alphamap is a texture of up to four layer weights, uploaded again when any of
+/// its chunks changes.
+///
+/// Level of detail: the index buffer holds every chunk at several sample strides (1, 2, 4, 8,
+/// 16). Each pass picks a stride per chunk from the camera's distance to the chunk's box (or,
+/// for an orthographic camera, from the metres one pixel covers), leaves out chunks outside
+/// the view, and draws what is left of a terrain with one multi-draw call. Every chunk hangs
+/// a skirt below its inner borders, deep enough to cover the gap to a neighbour drawn at a
+/// coarser stride; the skirt follows the border heights whenever the chunk is uploaded again.
 class TerrainDrawing {
 public:
     /// Finds the active terrains and brings their GPU copies up to date.
     void Collect();
-    /// Draws every terrain with the bound depth program (shadow map).
+    /// Draws every terrain with the bound depth program (shadow map): chunks outside the
+    /// program's uViewProjection are left out, strides are those the main camera sees.
     void DrawDepth(RenderStats& stats);
-    /// Draws every terrain with the bound terrain program.
+    /// Draws every terrain with the bound terrain program, for the view in its
+    /// uViewProjection and uCameraPosition uniforms.
     void Draw(uint32_t program, const std::function<uint32_t(Texture2D*)>& textureId,
               RenderStats& stats);
     /// Frees every GPU object.
     void Release();
 
+    /// Sample strides of the levels of detail, finest first.
+    static constexpr int kLevelCount = 5;
+    static constexpr int kStrides[kLevelCount] = {1, 2, 4, 8, 16};
+    /// Chunks nearer than this to a perspective camera (metres from the camera to the
+    /// chunk's box) are drawn at full detail. Beyond it the stride doubles each time the
+    /// distance doubles (2 from 80 m, 4 from 160 m, 8 from 320 m, 16 from 640 m): a cell then
+    /// covers about as many pixels as a full-detail cell at 80 m, a few pixels on a 1080-line
+    /// screen, so the shape of the ground does not visibly change.
+    static constexpr float kFullDetailDistance = 80;
+    /// Metres a skirt reaches below the lowest point the coarsest neighbour's border can take.
+    static constexpr float kSkirtMargin = 2;
+
+    /// The level (index into kStrides) for a chunk at `distance` metres from a perspective
+    /// camera.
+    static int LevelForDistance(float distance);
+    /// The level for an orthographic view in which one pixel covers `metresPerPixel` of
+    /// ground and cells are `cellSize` metres: the coarsest whose cells still span about a
+    /// pixel.
+    static int LevelForPixelSize(float metresPerPixel, float cellSize);
+
 private:
+    /// Where one chunk's triangles at one level sit in the index buffer.
+    struct IndexRange {
+        uint32_t first = 0;
+        uint32_t count = 0;
+    };
+    /// A chunk's box in terrain space (metres from the terrain's corner).
+    struct ChunkBox {
+        Vector3 min, max;
+        float skirtDepth = 0; ///< metres the skirt hangs below the lowest border sample
+    };
     struct GpuTerrain {
         Ref<Terrain> terrain;
         const TerrainData* data = nullptr;
@@ -39,21 +80,46 @@ private:
         uint64_t heightSerial = 0;
         uint64_t alphaSerial = 0;
         uint32_t vao = 0, vertexBuffer = 0, indexBuffer = 0, alphamap = 0;
-        int indexCount = 0;
-        int blockVertices = 0;
+        int chunks = 0;
+        std::vector<IndexRange> ranges; ///< level * chunks + chunk
+        std::vector<ChunkBox> boxes;    ///< per chunk
         bool seen = false;
     };
+    /// How a pass chooses levels: from the eye's distance (perspective) or from the size of
+    /// a pixel on the ground (orthographic).
+    struct LodView {
+        bool orthographic = false;
+        Vector3 eye;
+        float metresPerPixel = 0;
+    };
+    /// Ranges of one terrain to draw, and what they add up to.
+    struct Selection {
+        int chunks = 0;
+        int triangles = 0;
+    };
+
     void Rebuild(GpuTerrain& gpu, const TerrainData& data);
     void UploadChunk(GpuTerrain& gpu, const TerrainData& data, int chunk);
     void UploadAlphamap(GpuTerrain& gpu, const TerrainData& data);
     void Free(GpuTerrain& gpu);
     void SetModel(const GpuTerrain& gpu);
+    /// Fills drawCounts_ / drawOffsets_ with the visible chunks of `gpu` at their levels
+    /// (`cull` null: every chunk is visible).
+    Selection Select(const GpuTerrain& gpu, const Matrix4x4* cull, const LodView& lod);
+    /// Issues the selected ranges; returns the number of draw calls made.
+    int Submit();
 
     std::unordered_map<const Terrain*, GpuTerrain> terrains_;
     std::vector<Terrain*> active_;
     std::vector<int> changed_;
     std::vector<float> vertices_;
     std::vector<uint8_t> alphaPixels_;
+    std::vector<int8_t> chunkLevel_;
+    std::vector<int> drawCounts_;
+    std::vector<const void*> drawOffsets_;
+    std::vector<int> columns_, rows_;
+    std::vector<float> skirtHeights_;
+    int multiDraw_ = -1; ///< whether glMultiDrawElements is there (-1: not asked yet)
 };
 
 } // namespace platform
