@@ -1,0 +1,170 @@
+// Level of detail of the terrain drawing, through OpenGL: these tests need a display and skip
+// themselves without one.
+#include "platform/mesh/MeshFilter.h"
+#include "platform/mesh/PrimitiveMesh.h"
+#include "platform/mesh/Terrain.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/Texture2D.h"
+#include "platform/render/Window.h"
+#include "support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+
+using namespace platform;
+using testing_support::TestWorld;
+
+namespace {
+
+// The game map's layout: 1025 samples over 1024 m, 32 x 32 chunks of 32 cells.
+constexpr int kSamples = 1025;
+constexpr float kMapSize = 1024;
+constexpr int kFullDetailTriangles = 32 * 32 * 32 * 32 * 2;
+
+class TerrainLodTest : public testing::Test {
+protected:
+    void SetUp() override {
+        WindowOptions options;
+        options.width = 320;
+        options.height = 180;
+        options.hidden = true;
+        std::string error;
+        window = Window::Open(options, &error);
+        if (!window) GTEST_SKIP() << "no display: " << error;
+        renderer = GlRenderer::Create(*window, &error);
+        ASSERT_TRUE(renderer) << error;
+        Renderer::SetCurrent(renderer.get());
+    }
+    void TearDown() override {
+        renderer.reset();
+        window.reset();
+    }
+
+    /// The map-sized terrain; `rough` gives every sample its own height (up to 12 m), so
+    /// that every coarser level departs from the samples along every chunk border.
+    std::shared_ptr<TerrainData> MakeMap(bool rough) {
+        auto data = std::make_shared<TerrainData>();
+        data->SetHeightmapResolution(kSamples);
+        data->SetSize({kMapSize, 40, kMapSize});
+        data->SetAlphamapResolution(64, 2);
+        std::vector<float> heights(static_cast<size_t>(kSamples) * kSamples, 0.25f);
+        if (rough) {
+            uint32_t state = 12345;
+            for (float& h : heights) {
+                state = state * 1664525u + 1013904223u;
+                h = 0.1f + 0.3f * static_cast<float>(state >> 8) / static_cast<float>(1 << 24);
+            }
+        }
+        data->SetHeights(0, 0, kSamples, kSamples, heights.data());
+        GameObject::Create("Ground")->AddComponent<Terrain>()->SetTerrainData(data);
+        return data;
+    }
+
+    Camera* MakeCamera(RenderTexture& target, const Vector3& position, const Vector3& euler) {
+        auto* camera = test.Make<Camera>("Camera");
+        camera->targetTexture = &target;
+        camera->clearFlags = CameraClearFlags::SolidColor;
+        camera->backgroundColor = Color(1, 0, 1, 1);
+        camera->transform()->SetPosition(position);
+        camera->transform()->SetEulerAngles(euler);
+        return camera;
+    }
+
+    MeshRenderer* MakeCube(const Vector3& position, const Color& color, float size) {
+        auto* object = GameObject::Create("Cube");
+        object->transform()->SetPosition(position);
+        object->transform()->SetLocalScale(Vector3(size, size, size));
+        object->AddComponent<MeshFilter>()->SetSharedMesh(PrimitiveMesh::Get("cube"));
+        auto* cube = object->AddComponent<MeshRenderer>();
+        cube->material.color = color;
+        cube->material.lit = false;
+        return cube;
+    }
+
+    TestWorld test;
+    std::unique_ptr<Window> window;
+    std::unique_ptr<GlRenderer> renderer;
+};
+
+bool IsRed(const Color& c) { return c.r > 0.9f && c.g < 0.1f && c.b < 0.1f; }
+bool IsBackground(const Color& c) { return c.r > 0.9f && c.g < 0.1f && c.b > 0.9f; }
+
+} // namespace
+
+TEST_F(TerrainLodTest, FarGroundIsCoarserAndADugCraterNearTheCameraStillShows) {
+    auto data = MakeMap(false);
+    RenderTexture target(320, 180);
+    // 20 m above the flat ground in the south of the map, looking north and down.
+    Camera* camera = MakeCamera(target, {512, 30, 100}, {25, 0, 0});
+    // A red block buried 2.5 m under the ground 30 m ahead, across two chunk borders.
+    Vector3 block(512, 7, 130);
+    MakeCube(block, Color::red(), 1);
+    test.Step();
+    renderer->Render(test.world());
+    const RenderStats& stats = renderer->stats();
+    EXPECT_LT(stats.triangles, kFullDetailTriangles / 20)
+        << "nearly the whole map is in view, most of it far away";
+    EXPECT_LT(stats.renderers, 32 * 32) << "chunks behind the camera are left out";
+    EXPECT_LE(stats.drawCalls, 3) << "one call for the terrain, one for the block, the UI";
+    Texture2D picture;
+    ASSERT_TRUE(target.ReadPixels(picture));
+    Vector3 onScreen = camera->WorldToScreenPoint(block + Vector3(0, 0.5f, 0));
+    EXPECT_FALSE(
+        IsRed(picture.GetPixel(static_cast<int>(onScreen.x), static_cast<int>(onScreen.y))))
+        << "the block is under the ground";
+
+    // Dig a pit 8 m wide and 6 m deep over the block.
+    HeightRect pit(9, std::vector<float>(9, 0.1f));
+    data->SetHeights(508, 126, pit);
+    renderer->Render(test.world());
+    ASSERT_TRUE(target.ReadPixels(picture));
+    EXPECT_TRUE(IsRed(picture.GetPixel(static_cast<int>(onScreen.x), static_cast<int>(onScreen.y))))
+        << "the block shows at the bottom of the pit";
+
+    // Turned to the sky, the terrain is not drawn at all.
+    camera->transform()->SetEulerAngles({-60, 0, 0});
+    renderer->Render(test.world());
+    EXPECT_LE(renderer->stats().triangles, 12) << "the block's batch at most";
+    EXPECT_EQ(renderer->stats().renderers, 1) << "the block, no terrain chunk";
+}
+
+TEST_F(TerrainLodTest, TheShadowPassDrawsTheGroundCoarseToo) {
+    MakeMap(false);
+    auto* sun = test.Make<Light>("Sun");
+    sun->transform()->SetEulerAngles({50, 30, 0});
+    RenderTexture target(320, 180);
+    Camera* camera = MakeCamera(target, {512, 30, 100}, {25, 0, 0});
+    test.Step();
+    ASSERT_EQ(Camera::main(), camera);
+    renderer->Render(test.world());
+    EXPECT_LT(renderer->stats().triangles, kFullDetailTriangles / 10) << "both passes";
+    EXPECT_LE(renderer->stats().drawCalls, 3) << "one call a pass, the UI";
+}
+
+TEST_F(TerrainLodTest, NoGapsBetweenChunksOfDifferentDetail) {
+    // Rough ground seen from 60 m up at 45 degrees: the picture spans ground from about 15
+    // to 300 m away, over four levels of detail, and nothing of the background may show
+    // through. Each heading looks at the other side of the chunk borders.
+    MakeMap(true);
+    RenderTexture target(320, 180);
+    Camera* camera = MakeCamera(target, {512, 76, 512}, {45, 0, 0});
+    test.Step();
+    for (float heading : {0.0f, 90.0f, 180.0f, 270.0f, 45.0f}) {
+        camera->transform()->SetEulerAngles({45, heading, 0});
+        renderer->Render(test.world());
+        Texture2D picture;
+        ASSERT_TRUE(target.ReadPixels(picture));
+        int gaps = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                gaps += IsBackground(picture.GetPixel(x, y)) ? 1 : 0;
+        EXPECT_EQ(gaps, 0) << "heading " << heading;
+        EXPECT_LT(renderer->stats().triangles, kFullDetailTriangles / 10) << "heading " << heading;
+    }
+}
