@@ -8,28 +8,17 @@
 #include "platform/ui/Text.h"
 #include "profile/DataFolder.h"
 #include "profile/PlayerProfile.h"
+#include "support/ShippedContent.h"
 #include "support/TestWorld.h"
 #include "ui/GUIController.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 using namespace Construction;
 using platform::GameObject;
 using testing_support::DataFolder;
 using testing_support::TestWorld;
-
-namespace {
-
-void UseShippedContent() {
-    auto content =
-        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content";
-    platform::Resources::SetContentRoot(content.string());
-    platform::Resources::ClearCache();
-}
-
-} // namespace
+using testing_support::UseShippedContent;
 
 TEST(ShippedScenes, MenuShowsTheTitleAndTheStartButtonLeadsOn) {
     DataFolder data;

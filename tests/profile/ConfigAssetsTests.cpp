@@ -2,12 +2,12 @@
 #include "profile/CarsConfig.h"
 #include "profile/ContractsConfig.h"
 #include "profile/MissionsConfig.h"
+#include "support/ShippedContent.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <set>
 
 using namespace Construction;
@@ -51,9 +51,7 @@ TEST(ConfigAssets, BadAssetIsRefusedWithItsFieldNamed) {
 // invariants the code relies on: ids 1, 2, 3 ... in unlock order, missions lists per contract.
 TEST(ConfigAssets, ShippedContent) {
     TestWorld test;
-    auto content =
-        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content";
-    Resources::SetContentRoot(content.string());
+    testing_support::UseShippedContent();
     std::string error;
     auto* cars = Resources::Load<CarsConfig>("config/cars.json", &error);
     ASSERT_NE(cars, nullptr) << error;

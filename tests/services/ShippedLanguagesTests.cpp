@@ -6,11 +6,11 @@
 #include "profile/ContractsConfig.h"
 #include "profile/PlayerProfile.h"
 #include "services/LocalizationService.h"
+#include "support/ShippedContent.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <set>
 
 using namespace ZQ::Localization;
@@ -40,9 +40,7 @@ void CollectLabelKeys(const platform::Json& node, std::set<std::string>& keys) {
 
 TEST(ShippedLanguages, BothLanguagesHoldEveryKeyTheGameUses) {
     TestWorld test;
-    auto content =
-        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content";
-    platform::Resources::SetContentRoot(content.string());
+    testing_support::UseShippedContent();
 
     auto english = platform::Resources::LoadText("Localization/English.txt");
     auto chinese = platform::Resources::LoadText("Localization/Chinese.txt");

@@ -14,6 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/RectTransform.h"
+#include "support/ShippedContent.h"
 #include "support/TestWorld.h"
 #include "ui/GUIController.h"
 #include "ui/map/MapButton.h"
@@ -223,10 +224,7 @@ TEST(MapSnapshot, WithoutAWindowNothingIsWrittenAndTheRequestEnds) {
 
 TEST(MapScreen, ShippedTemplatesOpenTheMapOverItsPicture) {
     TestWorld test;
-    auto content =
-        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content";
-    platform::Resources::SetContentRoot(content.string());
-    platform::Resources::ClearCache();
+    testing_support::UseShippedContent();
     platform::Texture2D::ClearCache();
     // The map camera as the game scene holds it: over the middle of the 1024 m map.
     auto* camera = test.Make<platform::Camera>("MapCamera");

@@ -4,14 +4,13 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "support/ShippedContent.h"
 #include "vehicles/controls/ChangeDriveModeButton.h"
 #include "vehicles/controls/DefaultGear.h"
 #include "vehicles/controls/GeneralDriveControls.h"
 #include "vehicles/physics/VehiclePhysics.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
 
 using namespace Construction;
 using platform::AxisRegistry;
@@ -176,10 +175,7 @@ TEST(DriveControls, GearSelectorEngagesReverseAndForwardThroughTheGearbox) {
 // enough for a thumb, and the mode button shows only while a panel is installed.
 TEST(DriveControls, ShippedDriveGuiTemplateIsWiredAndThumbSized) {
     CarWorld world;
-    auto content =
-        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content";
-    platform::Resources::SetContentRoot(content.string());
-    platform::Resources::ClearCache();
+    testing_support::UseShippedContent();
     std::string error;
     platform::Template* source =
         platform::Resources::LoadTemplate("templates/gui/drive_gui.json", &error);
@@ -229,10 +225,7 @@ TEST(DriveControls, ShippedDriveGuiTemplateIsWiredAndThumbSized) {
 TEST(DriveControls, ShippedTruckDrivesForwardAndBacksUpFromThePanel) {
     CarWorld world;
     Input::Install(world.test.world());
-    auto content =
-        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content";
-    platform::Resources::SetContentRoot(content.string());
-    platform::Resources::ClearCache();
+    testing_support::UseShippedContent();
     auto* ground = platform::GameObject::Create("Ground");
     ground->transform()->SetPosition({0, -0.5f, 0});
     ground->AddComponent<platform::BoxCollider>()->size = {400, 1, 400};

@@ -10,6 +10,7 @@
 #include "platform/ui/OnScreenJoystick.h"
 #include "platform/ui/Scrollbar.h"
 #include "profile/DataFolder.h"
+#include "support/ShippedContent.h"
 #include "support/TestWorld.h"
 #include "vehicles/CarController.h"
 #include "vehicles/controls/CheckerControl.h"
@@ -17,22 +18,14 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 using namespace Construction;
 using platform::GameObject;
 using platform::Vector3;
 using testing_support::DataFolder;
 using testing_support::TestWorld;
+using testing_support::UseShippedContent;
 
 namespace {
-
-void UseShippedContent() {
-    auto content =
-        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content";
-    platform::Resources::SetContentRoot(content.string());
-    platform::Resources::ClearCache();
-}
 
 bool Active(const char* path) {
     GameObject* object = GameObject::Find(path);

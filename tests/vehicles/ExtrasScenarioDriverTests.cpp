@@ -11,6 +11,7 @@
 #include "platform/mesh/PrimitiveMesh.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
+#include "support/ShippedContent.h"
 #include "support/TestWorld.h"
 #include "vehicles/extras/ScenarioDriver.h"
 #include "vehicles/physics/VehiclePhysics.h"
@@ -19,21 +20,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 
 using namespace Construction;
 using platform::GameObject;
 using platform::Vector3;
 using testing_support::TestWorld;
+using testing_support::UseShippedContent;
 
 namespace {
-
-void UseShippedContent() {
-    auto content =
-        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content";
-    platform::Resources::SetContentRoot(content.string());
-    platform::Resources::ClearCache();
-}
 
 GameObject* FlatGround() {
     auto* ground = GameObject::Create("Ground");

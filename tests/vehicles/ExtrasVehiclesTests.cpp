@@ -17,6 +17,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 #include "profile/CarsConfig.h"
+#include "support/ShippedContent.h"
 #include "support/TestWorld.h"
 #include "ui/GUIController.h"
 #include "vehicles/Car.h"
@@ -26,22 +27,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 
 using namespace Construction;
 using platform::AxisRegistry;
 using platform::GameObject;
 using platform::Vector3;
 using testing_support::TestWorld;
+using testing_support::UseShippedContent;
 
 namespace {
-
-void UseShippedContent() {
-    auto content =
-        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "content";
-    platform::Resources::SetContentRoot(content.string());
-    platform::Resources::ClearCache();
-}
 
 /// A flat ground 1 km across whose top is at y = 0. A triangle surface, like the terrain's:
 /// wheel rays against one huge box shape come back centimetres off, which makes stiff

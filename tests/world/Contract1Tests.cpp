@@ -21,8 +21,8 @@
 #include "profile/ContractsConfig.h"
 #include "profile/DataFolder.h"
 #include "profile/MissionsConfig.h"
+#include "support/ShippedContent.h"
 #include "support/TestWorld.h"
-#include "world/WorldContent.h"
 #include "zones/ReachZone.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +41,7 @@ namespace {
 class Contract1 : public ::testing::Test {
 protected:
     void SetUp() override {
-        world_tests::UseShippedContent();
+        testing_support::UseShippedContent();
         ASSERT_TRUE(test.world().LoadSceneNow("Construction_Map"));
         test.Step(2);
         auto* contracts = platform::Resources::Load<ContractsConfig>("config/contracts.json");

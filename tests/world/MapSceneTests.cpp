@@ -13,10 +13,10 @@
 #include "platform/render/Camera.h"
 #include "platform/render/RenderTexture.h"
 #include "profile/DataFolder.h"
+#include "support/ShippedContent.h"
 #include "support/TestWorld.h"
 #include "ui/GUIController.h"
 #include "ui/map/ScreenMap.h"
-#include "world/WorldContent.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,7 @@ constexpr const char* kMapScene = "Construction_Map";
 class MapScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        world_tests::UseShippedContent();
+        testing_support::UseShippedContent();
         ASSERT_TRUE(test.world().LoadSceneNow(kMapScene));
         test.Step(3);
     }
