@@ -23,6 +23,7 @@
 #include "profile/MissionsConfig.h"
 #include "support/ShippedContent.h"
 #include "support/TestWorld.h"
+#include "world/NearestNavPoint.h"
 #include "zones/ReachZone.h"
 
 #include <gtest/gtest.h>
@@ -70,13 +71,7 @@ protected:
 };
 
 NavPoint* Nearest(const Vector3& position) {
-    NavPoint* best = nullptr;
-    float bestDistance = 1e30f;
-    for (NavPoint* point : platform::FindObjectsOfType<NavPoint>()) {
-        float distance = Vector3::Distance(point->transform()->position(), position);
-        if (distance < bestDistance) bestDistance = distance, best = point;
-    }
-    return best;
+    return world_tests::Nearest(platform::FindObjectsOfType<NavPoint>(), position);
 }
 
 } // namespace

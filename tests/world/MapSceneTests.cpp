@@ -17,6 +17,7 @@
 #include "support/TestWorld.h"
 #include "ui/GUIController.h"
 #include "ui/map/ScreenMap.h"
+#include "world/NearestNavPoint.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,7 @@ using platform::GameObject;
 using platform::Vector3;
 using testing_support::DataFolder;
 using testing_support::TestWorld;
+using world_tests::Nearest;
 
 namespace {
 
@@ -43,16 +45,6 @@ protected:
     DataFolder data;
     TestWorld test;
 };
-
-NavPoint* Nearest(const std::vector<NavPoint*>& points, const Vector3& position) {
-    NavPoint* best = nullptr;
-    float bestDistance = 1e30f;
-    for (NavPoint* point : points) {
-        float distance = Vector3::Distance(point->transform()->position(), position);
-        if (distance < bestDistance) bestDistance = distance, best = point;
-    }
-    return best;
-}
 
 } // namespace
 
