@@ -8,9 +8,8 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
 #include "platform/input/AxisRegistry.h"
-#include "platform/mesh/PrimitiveMesh.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/MeshCollider.h"
+#include "support/FlatGround.h"
 #include "support/ShippedContent.h"
 #include "support/TestWorld.h"
 #include "vehicles/extras/ScenarioDriver.h"
@@ -24,18 +23,11 @@
 using namespace Construction;
 using platform::GameObject;
 using platform::Vector3;
+using testing_support::FlatGround;
 using testing_support::TestWorld;
 using testing_support::UseShippedContent;
 
 namespace {
-
-GameObject* FlatGround() {
-    auto* ground = GameObject::Create("Ground");
-    ground->transform()->SetLocalScale({100, 1, 100});
-    ground->AddComponent<platform::MeshCollider>()->SetSharedMesh(
-        platform::PrimitiveMesh::Get("plane"));
-    return ground;
-}
 
 float HeadingChange(float from, float to) {
     return std::fabs(std::fmod(to - from + 540.0f, 360.0f) - 180.0f);

@@ -11,12 +11,11 @@
 #include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
 #include "platform/input/AxisRegistry.h"
-#include "platform/mesh/PrimitiveMesh.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 #include "profile/CarsConfig.h"
+#include "support/FlatGround.h"
 #include "support/ShippedContent.h"
 #include "support/TestWorld.h"
 #include "ui/GUIController.h"
@@ -32,21 +31,11 @@ using namespace Construction;
 using platform::AxisRegistry;
 using platform::GameObject;
 using platform::Vector3;
+using testing_support::FlatGround;
 using testing_support::TestWorld;
 using testing_support::UseShippedContent;
 
 namespace {
-
-/// A flat ground 1 km across whose top is at y = 0. A triangle surface, like the terrain's:
-/// wheel rays against one huge box shape come back centimetres off, which makes stiff
-/// suspensions chatter.
-GameObject* FlatGround() {
-    auto* ground = GameObject::Create("Ground");
-    ground->transform()->SetLocalScale({100, 1, 100});
-    ground->AddComponent<platform::MeshCollider>()->SetSharedMesh(
-        platform::PrimitiveMesh::Get("plane"));
-    return ground;
-}
 
 GameObject* Spawn(const std::string& type, const Vector3& at = {}) {
     platform::Template* source =
