@@ -27,15 +27,7 @@ bool ExcavatorScoop::CheckForReceiveContent() {
     return false;
 }
 
-bool ExcavatorScoop::CheckForGiveContent() {
-    // The state goes back also when there is no zone to take the load: the bucket keeps it
-    // until a whole new cycle is made over a zone.
-    if (BucketAngle(transform()->forward()) < ANGLE_FOR_DOWNED && state == ScoopState::Filled) {
-        state = ScoopState::Initialed;
-        return true;
-    }
-    return false;
-}
+bool ExcavatorScoop::CheckForGiveContent() { return OpenedForDumping(state, ANGLE_FOR_DOWNED); }
 
 void ExcavatorScoop::OnEmpty() {
     if (groundParticle) groundParticle->Play();

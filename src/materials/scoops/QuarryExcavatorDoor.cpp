@@ -31,11 +31,7 @@ bool QuarryExcavatorDoor::CheckForReceiveContent() {
 }
 
 bool QuarryExcavatorDoor::CheckForGiveContent() {
-    if (state == ScoopState::Filled && BucketAngle(transform()->forward()) < ANGLE_FOR_DOWNED) {
-        state = ScoopState::Initialed;
-        return true;
-    }
-    return false;
+    return OpenedForDumping(state, ANGLE_FOR_DOWNED);
 }
 
 void QuarryExcavatorDoor::OnEmpty() {

@@ -88,4 +88,14 @@ float ScoopControl::BucketAngle(const platform::Vector3& axis) const {
     return platform::Vector3::Angle(across, transform()->up());
 }
 
+bool ScoopControl::OpenedForDumping(ScoopState& state, float downedAngle) const {
+    // The state goes back also when there is no zone to take the load: the bucket keeps it
+    // until a whole new cycle is made over a zone.
+    if (state == ScoopState::Filled && BucketAngle(transform()->forward()) < downedAngle) {
+        state = ScoopState::Initialed;
+        return true;
+    }
+    return false;
+}
+
 } // namespace Construction

@@ -3,6 +3,7 @@
 #include "materials/Content.h"
 #include "materials/UnloadingContentZone.h"
 #include "materials/VisualContentStorage.h"
+#include "materials/scoops/ScoopState.h"
 #include "platform/core/Behaviour.h"
 #include "platform/math/Vector3.h"
 
@@ -45,6 +46,9 @@ protected:
     /// cross(axis, world up), and the bucket's up: 90 when the bucket is level, less or more as
     /// it is turned about that axis one way or the other.
     float BucketAngle(const platform::Vector3& axis) const;
+    /// The dumping rule of buckets that turn about their forward axis: a `Filled` bucket turned
+    /// below `downedAngle` goes back to `Initialed`, and that frame counts as a dumping movement.
+    bool OpenedForDumping(ScoopState& state, float downedAngle) const;
 
 private:
     /// Forgets whatever the object carries that the scoop keeps as near.
