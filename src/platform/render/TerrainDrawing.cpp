@@ -116,8 +116,22 @@ void TerrainDrawing::Collect() {
         }
         changed_.clear();
         data.CollectChangedHeightChunks(gpu.heightSerial, changed_);
-        for (int chunk : changed_)
-            UploadChunk(gpu, data, chunk);
+        // A sample's normal comes from its neighbours too, so a change just inside a chunk
+        // also turns the normals on its neighbours' shared borders: those chunks are
+        // uploaded again as well, or the lighting would show a seam along the border.
+        if (!changed_.empty()) {
+            int side = data.chunksPerSide();
+            touched_.assign(data.chunkCount(), 0);
+            for (int chunk : changed_)
+                for (int dz = -1; dz <= 1; ++dz)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        int cx = chunk % side + dx, cz = chunk / side + dz;
+                        if (cx >= 0 && cz >= 0 && cx < side && cz < side)
+                            touched_[cz * side + cx] = 1;
+                    }
+            for (int chunk = 0; chunk < data.chunkCount(); ++chunk)
+                if (touched_[chunk]) UploadChunk(gpu, data, chunk);
+        }
         changed_.clear();
         data.CollectChangedAlphaChunks(gpu.alphaSerial, changed_);
         if (!changed_.empty()) UploadAlphamap(gpu, data);

@@ -115,6 +115,7 @@ private:
     std::vector<float> vertices_;
     std::vector<uint8_t> alphaPixels_;
     std::vector<int8_t> chunkLevel_;
+    std::vector<uint8_t> touched_;
     std::vector<int> drawCounts_;
     std::vector<const void*> drawOffsets_;
     std::vector<int> columns_, rows_;

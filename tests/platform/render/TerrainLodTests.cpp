@@ -168,3 +168,50 @@ TEST_F(TerrainLodTest, NoGapsBetweenChunksOfDifferentDetail) {
         EXPECT_LT(renderer->stats().triangles, kFullDetailTriangles / 10) << "heading " << heading;
     }
 }
+
+TEST_F(TerrainLodTest, EditedChunksDrawWhatAFreshUploadDraws) {
+    // A lit 128 m terrain seen from above at two pixels a metre: every chunk at full detail.
+    auto data = std::make_shared<TerrainData>();
+    data->SetHeightmapResolution(129);
+    data->SetSize({128, 20, 128});
+    data->SetAlphamapResolution(64, 1);
+    GameObject::Create("Ground")->AddComponent<Terrain>()->SetTerrainData(data);
+    auto* sun = test.Make<Light>("Sun");
+    sun->transform()->SetEulerAngles({40, 60, 0});
+    RenderTexture target(256, 256);
+    Camera* camera = MakeCamera(target, {64, 60, 64}, {90, 0, 0});
+    camera->orthographic = true;
+    camera->orthographicSize = 64;
+    test.Step();
+    renderer->Render(test.world());
+
+    // Steep mounds just inside a chunk, beside its west border, its south border and its
+    // corner: they turn the normals of the neighbours' border samples as well.
+    struct Edit {
+        int x, z;
+    };
+    for (Edit edit : {Edit{33, 40}, Edit{70, 65}, Edit{97, 97}}) {
+        HeightRect mound(4, std::vector<float>(4, 0.4f));
+        data->SetHeights(edit.x, edit.z, mound);
+    }
+    renderer->Render(test.world());
+    Texture2D edited;
+    ASSERT_TRUE(target.ReadPixels(edited));
+
+    // A renderer that has never seen the terrain uploads it whole.
+    renderer.reset();
+    std::string error;
+    renderer = GlRenderer::Create(*window, &error);
+    ASSERT_TRUE(renderer) << error;
+    Renderer::SetCurrent(renderer.get());
+    renderer->Render(test.world());
+    Texture2D fresh;
+    ASSERT_TRUE(target.ReadPixels(fresh));
+    int differing = 0;
+    for (int y = 0; y < fresh.height(); ++y)
+        for (int x = 0; x < fresh.width(); ++x) {
+            Color a = edited.GetPixel(x, y), b = fresh.GetPixel(x, y);
+            differing += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 0.02f;
+        }
+    EXPECT_EQ(differing, 0);
+}
