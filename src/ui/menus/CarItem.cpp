@@ -19,9 +19,7 @@ void CarItem::Init(const std::string& icon, const std::string& nameKey, bool loc
 }
 
 void CarItem::Start() {
-    if (platform::Text* text = caption.get()) text->SetText(MenuText(name));
-    if (platform::Image* image = itemImage.get()) image->sprite = itemIcon;
-    if (platform::Image* image = lockImage.get()) image->gameObject()->SetActive(isLocked);
+    ShowVehicleItem(caption.get(), itemImage.get(), lockImage.get(), name, itemIcon, isLocked);
 }
 
 } // namespace Construction

@@ -19,9 +19,7 @@ void CarItemPopup::Init(const std::string& icon, const std::string& nameKey, boo
 }
 
 void CarItemPopup::Start() {
-    if (platform::Text* text = caption.get()) text->SetText(MenuText(name));
-    if (platform::Image* image = itemImage.get()) image->sprite = itemIcon;
-    if (platform::Image* image = lockImage.get()) image->gameObject()->SetActive(isLocked);
+    ShowVehicleItem(caption.get(), itemImage.get(), lockImage.get(), name, itemIcon, isLocked);
 }
 
 } // namespace Construction

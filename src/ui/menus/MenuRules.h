@@ -2,6 +2,8 @@
 
 #include "frame/GameManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "services/LocalizationService.h"
 
 #include <string>
@@ -26,6 +28,17 @@ inline void NameMenuItem(platform::GameObject& copy, const std::string& what) {
         name.compare(name.size() - cloneSuffix.size(), cloneSuffix.size(), cloneSuffix) == 0)
         name.erase(name.size() - cloneSuffix.size());
     name += "_" + what;
+}
+
+/// Shows a vehicle item of a menu list: its name in the player's language, its picture, and
+/// its lock mark (where it has one) only while the vehicle is locked. Missing parts are
+/// skipped.
+inline void ShowVehicleItem(platform::Text* caption, platform::Image* picture,
+                            platform::Image* lockMark, const std::string& nameKey,
+                            const std::string& icon, bool locked) {
+    if (caption) caption->SetText(MenuText(nameKey));
+    if (picture) picture->sprite = icon;
+    if (lockMark) lockMark->gameObject()->SetActive(locked);
 }
 
 } // namespace Construction
