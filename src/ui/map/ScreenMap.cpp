@@ -29,23 +29,24 @@ platform::Vector2 LayoutSize(const platform::RectTransform& rect) {
     return rect.sizeDelta;
 }
 
+enum class Side { Width, Height };
+
+/// A side of the map picture in pixels: of the texture the image shows, else of the texture it
+/// names (0 without an image or a texture).
+int PictureSide(const platform::RawImage* image, Side side) {
+    if (!image) return 0;
+    if (image->textureId())
+        return side == Side::Width ? image->textureWidth() : image->textureHeight();
+    if (image->texture.empty()) return 0;
+    const platform::Texture2D* texture = platform::Texture2D::Load(image->texture);
+    return side == Side::Width ? texture->width() : texture->height();
+}
+
 } // namespace
 
-int ScreenMap::MapTextureWidth() const {
-    platform::RawImage* image = mapImage.get();
-    if (!image) return 0;
-    if (image->textureId()) return image->textureWidth();
-    if (image->texture.empty()) return 0;
-    return platform::Texture2D::Load(image->texture)->width();
-}
+int ScreenMap::MapTextureWidth() const { return PictureSide(mapImage.get(), Side::Width); }
 
-int ScreenMap::MapTextureHeight() const {
-    platform::RawImage* image = mapImage.get();
-    if (!image) return 0;
-    if (image->textureId()) return image->textureHeight();
-    if (image->texture.empty()) return 0;
-    return platform::Texture2D::Load(image->texture)->height();
-}
+int ScreenMap::MapTextureHeight() const { return PictureSide(mapImage.get(), Side::Height); }
 
 platform::Vector2 ScreenMap::ConvertPosToMap(const platform::Vector3& position) const {
     platform::RawImage* image = mapImage.get();
