@@ -4,6 +4,7 @@
 #include "platform/core/Instantiate.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
+#include "support/ExpectNear.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 
 using namespace Construction;
 using platform::Vector3;
+using testing_support::ExpectNear;
 using testing_support::TestWorld;
 
 namespace {
@@ -41,12 +43,6 @@ struct Pivot {
     }
     Vector3 Position() const { return helper->transform()->position(); }
 };
-
-void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 } // namespace
 

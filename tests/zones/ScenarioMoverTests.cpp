@@ -1,5 +1,6 @@
 #include "ZoneTestSupport.h"
 #include "platform/core/Log.h"
+#include "support/ExpectNear.h"
 #include "zones/Destroyer.h"
 #include "zones/FinishZone.h"
 #include "zones/MovingObject.h"
@@ -14,15 +15,10 @@
 using namespace platform;
 using namespace Construction;
 using namespace zone_tests;
+using testing_support::ExpectNear;
 using testing_support::TestWorld;
 
 namespace {
-
-void ExpectNear(const Vector3& actual, const Vector3& expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
 
 /// A crate under a parent at x = 100, with a two-leg path given in the parent's space: in
 /// through a 2 m zone at the parent's origin (via a corner), then out the other side.

@@ -1,18 +1,14 @@
 #include "platform/core/GameObject.h"
+#include "support/ExpectNear.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
 using namespace platform;
+using testing_support::ExpectNear;
 using testing_support::TestWorld;
 
 namespace {
-
-void ExpectNear(const Vector3& actual, const Vector3& expected) {
-    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
-    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
-    EXPECT_NEAR(actual.z, expected.z, 1e-4f);
-}
 
 struct Rig {
     Transform* parent;
