@@ -19,12 +19,7 @@ GW_REFLECT(GarageGUI) {
 void GarageGUI::OnEnable() { GenerateItems(); }
 
 void GarageGUI::GenerateItems() {
-    for (auto& item : carItems)
-        if (platform::GameObject* object = item.get()) {
-            object->SetActive(false);
-            platform::Destroy(object);
-        }
-    carItems.clear();
+    ClearMenuItems(carItems);
 
     CarsConfig* cars = carsConfig.get();
     platform::Template* source = carItemTemplate.get();

@@ -2,11 +2,13 @@
 
 #include "frame/GameManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Instantiate.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "services/LocalizationService.h"
 
 #include <string>
+#include <vector>
 
 namespace Construction {
 
@@ -28,6 +30,17 @@ inline void NameMenuItem(platform::GameObject& copy, const std::string& what) {
         name.compare(name.size() - cloneSuffix.size(), cloneSuffix.size(), cloneSuffix) == 0)
         name.erase(name.size() - cloneSuffix.size());
     name += "_" + what;
+}
+
+/// Removes the copied items of a menu list and forgets them. Each is switched off at once, so
+/// this frame's layout already leaves it out; the object itself goes at the frame's end.
+inline void ClearMenuItems(std::vector<platform::Ref<platform::GameObject>>& items) {
+    for (auto& item : items)
+        if (platform::GameObject* object = item.get()) {
+            object->SetActive(false);
+            platform::Destroy(object);
+        }
+    items.clear();
 }
 
 /// Shows a vehicle item of a menu list: its name in the player's language, its picture, and

@@ -28,13 +28,7 @@ void MissionsGUI::Init(const ContractConfig& contract) {
 }
 
 void MissionsGUI::GenerateMissions() {
-    for (auto& button : missionButtons)
-        if (platform::GameObject* object = button.get()) {
-            // Switched off now so that the layout of this frame already leaves them out.
-            object->SetActive(false);
-            platform::Destroy(object);
-        }
-    missionButtons.clear();
+    ClearMenuItems(missionButtons);
 
     MissionsConfig* missions = contractInfo.missionsConfig.get();
     if (!missions) {

@@ -44,15 +44,7 @@ void PopupUI::Show(const ContractConfig& config) {
 
 void PopupUI::Close() { gameObject()->SetActive(false); }
 
-void PopupUI::ClearCarObjects() {
-    for (auto& item : carItems)
-        if (platform::GameObject* object = item.get()) {
-            // Out of this frame's layout already; the object itself goes at the frame's end.
-            object->SetActive(false);
-            platform::Destroy(object);
-        }
-    carItems.clear();
-}
+void PopupUI::ClearCarObjects() { ClearMenuItems(carItems); }
 
 std::string PopupUI::GetCarSprite(CarType carType) const {
     if (CarsConfig* cars = carsConfig.get())
