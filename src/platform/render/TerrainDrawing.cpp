@@ -351,8 +351,9 @@ TerrainDrawing::Selection TerrainDrawing::Select(const GpuTerrain& gpu, const Ma
     drawOffsets_.clear();
     const TerrainData& data = *gpu.data;
     Vector3 corner = gpu.terrain->GetPosition();
-    float cellSize =
-        data.size().x / static_cast<float>(std::max(data.heightmapResolution() - 1, 1));
+    // The longer side of a cell, so that an orthographic view coarsens only where both do.
+    float cellSize = std::max(data.size().x, data.size().z) /
+                     static_cast<float>(std::max(data.heightmapResolution() - 1, 1));
     // The view's six clip planes (x, y and z between -w and w), each as a·p + d >= 0 inside.
     Vector4 planes[6];
     if (cull) {
@@ -405,8 +406,9 @@ TerrainDrawing::Selection TerrainDrawing::Select(const GpuTerrain& gpu, const Ma
 
 int TerrainDrawing::Submit() {
     if (drawCounts_.empty()) return 0;
-    if (multiDraw_ < 0)
-        multiDraw_ = epoxy_is_desktop_gl() || epoxy_has_gl_extension("GL_EXT_multi_draw_arrays");
+    // Desktop OpenGL has had glMultiDrawElements since 1.4; OpenGL ES has it only as an
+    // extension under another name, so there the ranges go one call each.
+    if (multiDraw_ < 0) multiDraw_ = epoxy_is_desktop_gl() ? 1 : 0;
     if (multiDraw_) {
         glMultiDrawElements(GL_TRIANGLES, drawCounts_.data(), GL_UNSIGNED_INT, drawOffsets_.data(),
                             static_cast<GLsizei>(drawCounts_.size()));
