@@ -1,5 +1,6 @@
 // Drawing through OpenGL: these tests need a display (the render label runs them under
 // Xvfb) and skip themselves without one.
+#include "HiddenWindowTest.h"
 #include "platform/mesh/MeshFilter.h"
 #include "platform/mesh/PrimitiveMesh.h"
 #include "platform/mesh/Terrain.h"
@@ -19,25 +20,8 @@ using testing_support::TestWorld;
 
 namespace {
 
-class GlRendererTest : public testing::Test {
+class GlRendererTest : public render_tests::HiddenWindowTest {
 protected:
-    void SetUp() override {
-        WindowOptions options;
-        options.width = 320;
-        options.height = 180;
-        options.hidden = true;
-        std::string error;
-        window = Window::Open(options, &error);
-        if (!window) GTEST_SKIP() << "no display: " << error;
-        renderer = GlRenderer::Create(*window, &error);
-        ASSERT_TRUE(renderer) << error;
-        Renderer::SetCurrent(renderer.get());
-    }
-    void TearDown() override {
-        renderer.reset();
-        window.reset();
-    }
-
     Camera* MakeCamera(RenderTexture& target) {
         auto* camera = test.Make<Camera>("Camera");
         camera->targetTexture = &target;
@@ -62,10 +46,6 @@ protected:
         EXPECT_TRUE(target.ReadPixels(picture));
         return picture.GetPixel(static_cast<int>(screen.x), static_cast<int>(screen.y));
     }
-
-    TestWorld test;
-    std::unique_ptr<Window> window;
-    std::unique_ptr<GlRenderer> renderer;
 };
 
 bool Near(const Color& a, const Color& b) {

@@ -1,5 +1,6 @@
 // Level of detail of the terrain drawing, through OpenGL: these tests need a display and skip
 // themselves without one.
+#include "HiddenWindowTest.h"
 #include "platform/mesh/MeshFilter.h"
 #include "platform/mesh/PrimitiveMesh.h"
 #include "platform/mesh/Terrain.h"
@@ -27,25 +28,8 @@ constexpr int kSamples = 1025;
 constexpr float kMapSize = 1024;
 constexpr int kFullDetailTriangles = 32 * 32 * 32 * 32 * 2;
 
-class TerrainLodTest : public testing::Test {
+class TerrainLodTest : public render_tests::HiddenWindowTest {
 protected:
-    void SetUp() override {
-        WindowOptions options;
-        options.width = 320;
-        options.height = 180;
-        options.hidden = true;
-        std::string error;
-        window = Window::Open(options, &error);
-        if (!window) GTEST_SKIP() << "no display: " << error;
-        renderer = GlRenderer::Create(*window, &error);
-        ASSERT_TRUE(renderer) << error;
-        Renderer::SetCurrent(renderer.get());
-    }
-    void TearDown() override {
-        renderer.reset();
-        window.reset();
-    }
-
     /// The map-sized terrain; `rough` gives every sample its own height (up to 12 m), so
     /// that every coarser level departs from the samples along every chunk border.
     std::shared_ptr<TerrainData> MakeMap(bool rough) {
@@ -86,10 +70,6 @@ protected:
         cube->material.lit = false;
         return cube;
     }
-
-    TestWorld test;
-    std::unique_ptr<Window> window;
-    std::unique_ptr<GlRenderer> renderer;
 };
 
 bool IsRed(const Color& c) { return c.r > 0.9f && c.g < 0.1f && c.b < 0.1f; }
