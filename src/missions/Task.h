@@ -34,10 +34,16 @@ public:
     bool IsLastStep() const { return currentStepsCount < 2; }
     void FinishTask(bool isSuccess);
     void InterruptTask();
+    /// A task destroyed while connected lets go of what it listens to.
+    void OnDestroy() override { Disconnect(); }
 
 protected:
     virtual void OnStart() {}
-    virtual void OnFinish() {}
+    /// The task's own finish hook (finished or interrupted); by default it disconnects.
+    virtual void OnFinish() { Disconnect(); }
+    /// Detaches the task type from the zones, helpers or objects it listens to; safe to call
+    /// when not connected.
+    virtual void Disconnect() {}
     /// One progress event of a task type: the next step at once, or, on the last step, the
     /// step as a delayed call after `lastStepDelay` seconds.
     void AdvanceStep(float lastStepDelay) {

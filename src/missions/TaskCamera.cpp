@@ -20,8 +20,6 @@ void TaskCamera::OnStart() {
     mainCamera = platform::Camera::main();
 }
 
-void TaskCamera::OnFinish() { Disconnect(); }
-
 void TaskCamera::Disconnect() {
     if (auto* helper = cameraHelper.get()) helper->ClearFinishAnimationFunc();
 }

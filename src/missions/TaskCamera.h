@@ -18,14 +18,10 @@ public:
     void OnFinishAnimation();
     /// After every Update of the frame, so that the view shows the pivot's pose of this frame.
     void LateUpdate() override;
-    void OnDestroy() override { Disconnect(); }
 
 protected:
     void OnStart() override;
-    void OnFinish() override;
-
-private:
-    void Disconnect();
+    void Disconnect() override;
 };
 
 } // namespace Construction

@@ -14,8 +14,6 @@ void TaskDeform::OnStart() {
     if (auto* zone = deformZone.get()) zone->AddPlaceListener(this);
 }
 
-void TaskDeform::OnFinish() { Disconnect(); }
-
 void TaskDeform::Disconnect() {
     if (auto* zone = deformZone.get()) zone->RemovePlaceListener(this);
 }

@@ -13,14 +13,10 @@ public:
     static constexpr float STEP_DELAY = 2.0f;  ///< s, from the last step's event to its end
     platform::Ref<CheckDeformZone> deformZone; ///< the volume to clear
     void OnDeformed() override;
-    void OnDestroy() override { Disconnect(); }
 
 protected:
     void OnStart() override;
-    void OnFinish() override;
-
-private:
-    void Disconnect();
+    void Disconnect() override;
 };
 
 } // namespace Construction

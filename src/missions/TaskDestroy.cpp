@@ -17,8 +17,6 @@ void TaskDestroy::OnStart() {
             };
 }
 
-void TaskDestroy::OnFinish() { Disconnect(); }
-
 void TaskDestroy::Disconnect() {
     for (auto& ref : objectsToDestroy)
         if (auto* object = ref.get()) object->onDestroy = nullptr;

@@ -19,14 +19,10 @@ public:
     std::vector<platform::Ref<gDestroyObj>> objectsToDestroy; ///< missing entries are skipped
 
     void OnDestoyObject();
-    void OnDestroy() override { Disconnect(); }
 
 protected:
     void OnStart() override;
-    void OnFinish() override;
-
-private:
-    void Disconnect();
+    void Disconnect() override;
 };
 
 } // namespace Construction

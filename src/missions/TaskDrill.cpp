@@ -14,8 +14,6 @@ void TaskDrill::OnStart() {
     if (auto* zone = drillZone.get()) zone->AddReceiveListener(this);
 }
 
-void TaskDrill::OnFinish() { Disconnect(); }
-
 void TaskDrill::Disconnect() {
     if (auto* zone = drillZone.get()) zone->RemoveReceiveListener(this);
 }

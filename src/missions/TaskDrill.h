@@ -14,14 +14,10 @@ public:
     platform::Ref<DrillZone> drillZone;       ///< the zone to drill
     void OnEnterDrillZone() override {}
     void OnDrilled() override;
-    void OnDestroy() override { Disconnect(); }
 
 protected:
     void OnStart() override;
-    void OnFinish() override;
-
-private:
-    void Disconnect();
+    void Disconnect() override;
 };
 
 } // namespace Construction

@@ -18,8 +18,6 @@ void TaskFillConcrete::OnStart() {
         if (auto* zone = ref.get()) zone->AddListener(this);
 }
 
-void TaskFillConcrete::OnFinish() { Disconnect(); }
-
 void TaskFillConcrete::Disconnect() {
     for (auto& ref : concreteZone)
         if (auto* zone = ref.get()) zone->RemoveListener(this);

@@ -19,14 +19,12 @@ public:
     std::vector<platform::Ref<ConcreteFillZone>> concreteZone; ///< missing entries are skipped
     void OnConcreteFilling(float) override {}
     void OnConcreteFilled() override;
-    void OnDestroy() override { Disconnect(); }
 
 protected:
     void OnStart() override;
-    void OnFinish() override;
+    void Disconnect() override;
 
 private:
-    void Disconnect();
     std::vector<platform::Ref<ConcreteFillZone>> countedZones; ///< full zones already counted
 };
 

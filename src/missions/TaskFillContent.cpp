@@ -12,8 +12,6 @@ void TaskFillContent::OnStart() {
         if (auto* zone = ref.get()) zone->AddReceiveListener(this);
 }
 
-void TaskFillContent::OnFinish() { Disconnect(); }
-
 void TaskFillContent::Disconnect() {
     for (auto& ref : zones)
         if (auto* zone = ref.get()) zone->RemoveReceiveListener(this);

@@ -14,14 +14,10 @@ public:
     static constexpr float STEP_DELAY = 2.0f; ///< s, from the last step's event to its end
     std::vector<platform::Ref<UnloadingContentZone>> zones; ///< missing entries are skipped
     void OnContentReceive(ContentType contentType) override;
-    void OnDestroy() override { Disconnect(); }
 
 protected:
     void OnStart() override;
-    void OnFinish() override;
-
-private:
-    void Disconnect();
+    void Disconnect() override;
 };
 
 } // namespace Construction

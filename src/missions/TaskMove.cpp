@@ -23,8 +23,6 @@ void TaskMove::OnStart() {
         zone->SetReachAction(action);
 }
 
-void TaskMove::OnFinish() { Disconnect(); }
-
 void TaskMove::Disconnect() {
     if (auto* zone = finishZone.get()) zone->ClearActions();
 }

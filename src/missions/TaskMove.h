@@ -21,14 +21,10 @@ public:
     TaskMoveType moveType = TaskMoveType::In;
 
     void OnFinishZone();
-    void OnDestroy() override { Disconnect(); }
 
 protected:
     void OnStart() override;
-    void OnFinish() override;
-
-private:
-    void Disconnect();
+    void Disconnect() override;
 };
 
 } // namespace Construction

@@ -14,8 +14,6 @@ void TaskPlace::OnStart() {
     if (auto* zone = placeZone.get()) zone->AddPlaceListener(this);
 }
 
-void TaskPlace::OnFinish() { Disconnect(); }
-
 void TaskPlace::Disconnect() {
     if (auto* zone = placeZone.get()) zone->RemovePlaceListener(this);
 }
