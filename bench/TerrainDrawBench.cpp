@@ -92,16 +92,20 @@ TerrainScene* SharedScene(std::string& error) {
     return scene;
 }
 
+/// The shared scene with its first frame drawn; without a display the benchmark is skipped.
+TerrainScene* SceneOrSkip(benchmark::State& state) {
+    Log::SetConsole(false);
+    std::string error;
+    TerrainScene* scene = SharedScene(error);
+    if (!scene) state.SkipWithError(("no display: " + error).c_str());
+    return scene;
+}
+
 } // namespace
 
 static void BM_TerrainFrame(benchmark::State& state) {
-    Log::SetConsole(false);
-    std::string error;
-    TerrainScene* opened = SharedScene(error);
-    if (!opened) {
-        state.SkipWithError(("no display: " + error).c_str());
-        return;
-    }
+    TerrainScene* opened = SceneOrSkip(state);
+    if (!opened) return;
     TerrainScene& scene = *opened;
     Texture2D picture;
     scene.Frame(picture);
@@ -113,13 +117,8 @@ static void BM_TerrainFrame(benchmark::State& state) {
 BENCHMARK(BM_TerrainFrame)->Unit(benchmark::kMillisecond);
 
 static void BM_TerrainFrame_Digging(benchmark::State& state) {
-    Log::SetConsole(false);
-    std::string error;
-    TerrainScene* opened = SharedScene(error);
-    if (!opened) {
-        state.SkipWithError(("no display: " + error).c_str());
-        return;
-    }
+    TerrainScene* opened = SceneOrSkip(state);
+    if (!opened) return;
     TerrainScene& scene = *opened;
     Texture2D picture;
     scene.Frame(picture);
