@@ -4,18 +4,17 @@
 #include "ground/TerrainDeformer.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/input/AxisRegistry.h"
 #include "profile/DataFolder.h"
+#include "support/ShippedContent.h"
 #include "vehicles/CarController.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <vector>
 
 using namespace Construction;
@@ -40,17 +39,12 @@ const StickMove kDigCycle[] = {
     {"ExcavatorArm", -1, 2.25f}, {"ExcavatorSmallArm", -1, 2.25f},
 };
 
-std::filesystem::path ContentFolder() {
-    return std::filesystem::path(__FILE__).parent_path().parent_path() / "content";
-}
-
 } // namespace
 
 static void BM_GameFrame_Excavating(benchmark::State& state) {
     platform::Log::SetConsole(getenv("BENCH_LOG") != nullptr);
     testing_support::DataFolder data;
-    platform::Resources::SetContentRoot(ContentFolder().string());
-    platform::Resources::ClearCache();
+    testing_support::UseShippedContent();
     AxisRegistry::Joystick().Clear();
     AxisRegistry::Virtual().Clear();
     platform::World world;
