@@ -311,9 +311,8 @@ bool WriteIfMissing(const std::string& contentRoot, const std::string& path,
     std::string file = contentRoot + "/" + path;
     std::error_code ignored;
     if (std::filesystem::exists(file, ignored)) return true;
-    std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ignored);
     std::string error;
-    if (!platform::ImageFile::SavePng(file, draw(), &error)) {
+    if (!platform::ImageFile::SavePng(file, draw(), &error, true)) {
         platform::Log::Error("Cannot write " + path + ": " + error);
         return false;
     }

@@ -201,9 +201,7 @@ int RunCarPictures(platform::World& world, platform::Renderer& renderer) {
         } else {
             picture = DrawCarPlaceholder(car.carType, kPictureWidth, kPictureHeight);
         }
-        std::error_code ignored;
-        std::filesystem::create_directories(root + "/textures/cars", ignored);
-        if (!platform::ImageFile::SavePng(root + "/" + path, picture, &error)) {
+        if (!platform::ImageFile::SavePng(root + "/" + path, picture, &error, true)) {
             Log::Error("Cannot write " + path + ": " + error);
             result = kToolFailed;
             continue;

@@ -5,6 +5,7 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -57,13 +58,16 @@ std::vector<uint8_t> ImageFile::EncodePng(const Bitmap& image) {
     return bytes;
 }
 
-bool ImageFile::SavePng(const std::string& file, const Bitmap& image, std::string* error) {
+bool ImageFile::SavePng(const std::string& file, const Bitmap& image, std::string* error,
+                        bool makeFolder) {
     std::vector<uint8_t> bytes = EncodePng(image);
     if (bytes.empty()) {
         if (error) *error = "nothing to write (empty picture)";
         return false;
     }
     std::string text(bytes.begin(), bytes.end());
+    std::string folder = std::filesystem::path(file).parent_path().string();
+    if (makeFolder && !folder.empty()) FileSystem::EnsureDirectory(folder);
     std::string reason;
     if (!FileSystem::WriteAtomic(file, text, false, &reason)) {
         if (error) *error = "cannot write " + file + ": " + reason;

@@ -25,7 +25,10 @@ public:
     /// PNG bytes of the picture (empty when the picture is empty).
     static std::vector<uint8_t> EncodePng(const Bitmap& image);
     /// Writes the picture as a PNG file, atomically; false with error on failure.
-    static bool SavePng(const std::string& file, const Bitmap& image, std::string* error = nullptr);
+    /// With `makeFolder` the folder the file goes into is created first (tool output,
+    /// screenshots); without it a missing folder is an error.
+    static bool SavePng(const std::string& file, const Bitmap& image, std::string* error = nullptr,
+                        bool makeFolder = false);
 };
 
 } // namespace platform

@@ -2,8 +2,6 @@
 
 #include "platform/core/Log.h"
 
-#include <filesystem>
-
 namespace platform {
 
 namespace {
@@ -25,12 +23,8 @@ bool Renderer::SaveScreenshot(const std::string& file) {
                                  : ": no frame has been drawn yet"));
         return false;
     }
-    // A scenario names its pictures by folder ("shots/menu.png"): make the folder first.
-    std::error_code ignored;
-    std::filesystem::path parent = std::filesystem::path(file).parent_path();
-    if (!parent.empty()) std::filesystem::create_directories(parent, ignored);
     std::string error;
-    if (!ImageFile::SavePng(file, image, &error)) {
+    if (!ImageFile::SavePng(file, image, &error, true)) {
         Log::Error("Screenshot not written: " + error);
         return false;
     }

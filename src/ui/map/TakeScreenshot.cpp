@@ -74,10 +74,8 @@ bool TakeScreenshot::TakeShot() {
         picture.pixels[i] = 255;
 
     std::string file = platform::Resources::contentRoot() + "/" + TEXTURE_PATH;
-    std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ignored);
     std::string error;
-    if (!platform::ImageFile::SavePng(file, picture, &error)) {
+    if (!platform::ImageFile::SavePng(file, picture, &error, true)) {
         platform::Log::Error("Cannot take screenshot: " + error);
         return false;
     }
