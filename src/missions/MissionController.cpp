@@ -107,7 +107,11 @@ void MissionController::OnFinishContract() {
     if (record && record->finished) {
         platform::Log::Info("Contract finished one again!");
     } else {
-        profile->ChangeMoney(currentContract->Reward(), true);
+        // The reward and the finish reach the file in one save, so the profile keeps both or
+        // neither: a crash between two saves would leave the reward paid on an unfinished
+        // contract, and finishing it again would pay a second time. Subscribers still see
+        // the money change before the finish is recorded.
+        profile->ChangeMoney(currentContract->Reward(), false);
         profile->FinishContract(contractId, true);
         platform::Log::Info("Contract finished for the first time!");
     }

@@ -5,9 +5,13 @@
 #include "missions/Mission.h"
 #include "platform/core/Instantiate.h"
 #include "platform/core/Resources.h"
+#include "platform/io/FileSystem.h"
 #include "services/ZQAdsManager.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Construction;
 using platform::LogLevel;
@@ -210,6 +214,62 @@ TEST(MissionController, RewardIsPaidOnTheFirstCompletionOnly) {
     ASSERT_NE(game.profile->GetContractData(1), nullptr);
     EXPECT_TRUE(game.profile->GetContractData(1)->finished);
     ASSERT_NE(game.profile->GetContractData(2), nullptr) << "the next contract is unlocked";
+}
+
+// Ends the game before each step of the file writes that pay a contract's reward in turn
+// (creating, writing and syncing the new file, replacing the backup, renaming the file into
+// place, syncing the folder): the profile on disk then holds either the reward, the finish and
+// the next contract's unlock together, or none of them. Paid but unfinished would pay again
+// the next time the contract is completed.
+TEST(MissionController, RewardAndFinishReachTheFileTogether) {
+    constexpr int ENDED = 3, COMPLETED = 4;
+    bool completed = false;
+    for (int endBefore = 0; !completed && endBefore < 100; ++endBefore) {
+        SCOPED_TRACE("ended before step " + std::to_string(endBefore));
+        MissionWorld game;
+        platform::Template* source = game.WriteContract(1, 250, {1});
+        game.StartController(source, 0);
+        game.test.Simulate(0.4f);
+        game.ReadBriefing();
+        game.CurrentTask()->NextStep();
+        ASSERT_TRUE(game.Shows(game.completed));
+        const std::string file = game.data.File("playerProfile.json");
+        const int moneyBefore = game.profile->Money();
+
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int step = 0;
+            platform::FileSystem::SetFailureHookForTests(
+                [&](platform::FileSystem::WriteStep, const std::string&) {
+                    if (step++ == endBefore) ::_exit(ENDED);
+                    return false;
+                });
+            game.completed->OnMenuClick();
+            game.test.Step();
+            ::_exit(COMPLETED);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_TRUE(WEXITSTATUS(status) == ENDED || WEXITSTATUS(status) == COMPLETED);
+        completed = WEXITSTATUS(status) == COMPLETED;
+
+        auto saved = PlayerData::FromJson(testing_support::DataFolder::Read(file), nullptr);
+        ASSERT_TRUE(saved.has_value());
+        auto record = [&](int id) -> const ContractData* {
+            for (const ContractData& contract : saved->contracts)
+                if (contract.id == id) return &contract;
+            return nullptr;
+        };
+        ASSERT_NE(record(1), nullptr);
+        const bool paid = saved->money == moneyBefore + 250;
+        EXPECT_TRUE(paid || saved->money == moneyBefore) << saved->money;
+        EXPECT_EQ(record(1)->finished, paid);
+        EXPECT_EQ(record(2) != nullptr && !record(2)->locked, paid);
+        if (completed) EXPECT_TRUE(paid);
+    }
+    EXPECT_TRUE(completed);
 }
 
 TEST(MissionController, FailTwiceCountsTwiceAndShowsTheLoseScreenEachTime) {
