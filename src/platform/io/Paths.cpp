@@ -17,6 +17,7 @@ struct PathsState {
     std::string dataFolderOverride;
     std::string contentRootOverride;
     std::set<std::string> foldersWarnedAbout; ///< data folders that could not be created
+    bool workingFolderFallbackTold = false;
 };
 
 PathsState& State() {
@@ -29,6 +30,8 @@ std::string Environment(const char* name) {
     return value ? std::string(value) : std::string();
 }
 
+constexpr const char* WORKING_FOLDER_FALLBACK = "./groundwork-data";
+
 std::string DefaultDataFolder() {
     std::string fromEnvironment = Environment("GROUNDWORK_DATA_DIR");
     if (!fromEnvironment.empty()) return fromEnvironment;
@@ -39,7 +42,7 @@ std::string DefaultDataFolder() {
         return (std::filesystem::path(xdgDataHome) / "groundwork").string();
     std::string home = Environment("HOME");
     if (!home.empty()) return (std::filesystem::path(home) / ".local/share/groundwork").string();
-    return "./groundwork-data";
+    return WORKING_FOLDER_FALLBACK;
 }
 
 std::filesystem::path ExecutableFolder() {
@@ -67,9 +70,23 @@ bool IsDirectory(const std::filesystem::path& path) {
 std::string Paths::DataFolder() {
     PathsState& state = State();
     std::string folder;
+    bool tellFallback = false;
     {
         std::lock_guard lock(state.mutex);
         folder = state.dataFolderOverride.empty() ? DefaultDataFolder() : state.dataFolderOverride;
+        if (folder == WORKING_FOLDER_FALLBACK && !state.workingFolderFallbackTold)
+            tellFallback = state.workingFolderFallbackTold = true;
+    }
+    // Without a home folder the progress lands wherever the game was started from, which a
+    // player would not look for (and a later start from elsewhere would not find).
+    if (tellFallback) {
+        std::error_code ignored;
+        std::filesystem::path where = std::filesystem::absolute(folder, ignored);
+        Log::Warning("No home folder is set (HOME, XDG_DATA_HOME and GROUNDWORK_DATA_DIR are "
+                     "all unset): the player's data is kept in " +
+                     where.lexically_normal().string() +
+                     " under the working folder; start the game with --data-dir to choose "
+                     "the folder");
     }
     if (!FileSystem::EnsureDirectory(folder)) {
         bool firstTime;
@@ -132,6 +149,7 @@ void Paths::ResetForTests() {
     State().dataFolderOverride.clear();
     State().contentRootOverride.clear();
     State().foldersWarnedAbout.clear();
+    State().workingFolderFallbackTold = false;
 }
 
 } // namespace platform

@@ -10,7 +10,8 @@ struct Paths {
     /// The folder for the player's data, created on first use: the folder given to
     /// SetDataFolder (the --data-dir flag), else $GROUNDWORK_DATA_DIR, else
     /// $XDG_DATA_HOME/groundwork (when absolute), else $HOME/.local/share/groundwork, else
-    /// ./groundwork-data.
+    /// ./groundwork-data (said once in the log, with the full path and how to choose
+    /// another folder).
     static std::string DataFolder();
     /// Overrides the data folder; an empty string removes the override.
     static void SetDataFolder(const std::string& folder);

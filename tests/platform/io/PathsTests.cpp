@@ -58,6 +58,28 @@ TEST_F(PathsTest, DataFolderPrecedence) {
     }
 }
 
+// With no home folder the data goes to the working folder; the player is told where, once,
+// and how to choose the folder instead.
+TEST_F(PathsTest, WorkingFolderFallbackIsToldOnce) {
+    ScopedEnvironment environment({"GROUNDWORK_DATA_DIR", "XDG_DATA_HOME", "HOME"});
+    for (const char* name : {"GROUNDWORK_DATA_DIR", "XDG_DATA_HOME", "HOME"})
+        ScopedEnvironment::Set(name, std::nullopt);
+    Paths::ResetForTests();
+    Paths::DataFolder();
+    Paths::DataFile("prefs.json");
+    ASSERT_EQ(Log::CountCaptured(LogLevel::Warning), 1);
+    const std::string& told = Log::Captured().back().text;
+    const std::string where =
+        (std::filesystem::canonical(folder) / "groundwork-data").string() + " ";
+    EXPECT_NE(told.find(where), std::string::npos) << told;
+    EXPECT_NE(told.find("--data-dir"), std::string::npos) << told;
+
+    Log::ClearCaptured();
+    ScopedEnvironment::Set("HOME", folder + "/home");
+    Paths::DataFolder();
+    EXPECT_EQ(Log::CountCaptured(LogLevel::Warning), 0) << "a home folder needs no word";
+}
+
 TEST_F(PathsTest, DataFolderThatCannotBeCreatedWarnsOnce) {
     WriteFile(Path("file"), "x");
     Paths::SetDataFolder(Path("file/data"));
