@@ -1,5 +1,7 @@
 #include "profile/PlayerData.h"
 
+#include "profile/CarType.h"
+
 #include <nlohmann/json.hpp>
 
 #include <limits>
@@ -11,13 +13,14 @@ namespace {
 using OrderedJson = nlohmann::ordered_json;
 using Json = nlohmann::json;
 
+// Each reader leaves out as it is when the member is absent, so that a file written before
+// a member existed still loads with that member at its first-start value. A member that is
+// present with a value of the wrong kind means the file is damaged, and refuses it.
+
 // Reads a whole number that fits a 32-bit int; larger numbers would wrap silently.
 bool ReadInt(const Json& object, const char* name, int& out, std::string& error) {
     auto found = object.find(name);
-    if (found == object.end()) {
-        error = std::string("member \"") + name + "\" is missing";
-        return false;
-    }
+    if (found == object.end()) return true;
     if (!found->is_number_integer()) {
         error = std::string("member \"") + name + "\" is not a whole number";
         return false;
@@ -37,9 +40,9 @@ bool ReadInt(const Json& object, const char* name, int& out, std::string& error)
 
 bool ReadBool(const Json& object, const char* name, bool& out, std::string& error) {
     auto found = object.find(name);
-    if (found == object.end() || !found->is_boolean()) {
-        error = std::string("member \"") + name + "\" is " +
-                (found == object.end() ? "missing" : "not true or false");
+    if (found == object.end()) return true;
+    if (!found->is_boolean()) {
+        error = std::string("member \"") + name + "\" is not true or false";
         return false;
     }
     out = found->get<bool>();
@@ -49,9 +52,9 @@ bool ReadBool(const Json& object, const char* name, bool& out, std::string& erro
 bool ReadNames(const Json& object, const char* name, std::vector<std::string>& out,
                std::string& error) {
     auto found = object.find(name);
-    if (found == object.end() || !found->is_array()) {
-        error = std::string("member \"") + name + "\" is " +
-                (found == object.end() ? "missing" : "not an array");
+    if (found == object.end()) return true;
+    if (!found->is_array()) {
+        error = std::string("member \"") + name + "\" is not an array";
         return false;
     }
     out.clear();
@@ -66,6 +69,16 @@ bool ReadNames(const Json& object, const char* name, std::vector<std::string>& o
 }
 
 } // namespace
+
+PlayerData PlayerData::FirstStart() {
+    PlayerData data;
+    data.money = 1200000;
+    const CarType starters[] = {CarType::Truck, CarType::Excavator, CarType::CraneTower};
+    for (CarType car : starters)
+        data.purchasedCars.push_back(CarTypeName(car));
+    data.avaliableCars = data.purchasedCars;
+    return data;
+}
 
 std::string PlayerData::ToJson() const {
     OrderedJson file = OrderedJson::object();
@@ -105,20 +118,26 @@ std::optional<PlayerData> PlayerData::FromJson(const std::string& text, std::str
         reason = "the file is not a JSON object";
         return refuse();
     }
-    PlayerData data;
+    PlayerData data = FirstStart();
     if (!ReadInt(file, "money", data.money, reason)) return refuse();
     auto contracts = file.find("contracts");
-    if (contracts == file.end() || !contracts->is_array()) {
-        reason = contracts == file.end() ? "member \"contracts\" is missing"
-                                         : "member \"contracts\" is not an array";
+    if (contracts != file.end() && !contracts->is_array()) {
+        reason = "member \"contracts\" is not an array";
         return refuse();
     }
-    for (const Json& item : *contracts) {
+    const Json noRecords = Json::array();
+    for (const Json& item : contracts != file.end() ? *contracts : noRecords) {
         if (!item.is_object()) {
             reason = "a contract record is not an object";
             return refuse();
         }
+        // A record is found by its id, so one without an id belongs to no contract; its other
+        // members start as in a newly made record.
         ContractData record;
+        if (!item.contains("id")) {
+            reason = "a contract record has no \"id\"";
+            return refuse();
+        }
         if (!ReadInt(item, "id", record.id, reason) ||
             !ReadBool(item, "locked", record.locked, reason) ||
             !ReadBool(item, "finished", record.finished, reason) ||

@@ -21,10 +21,16 @@ struct PlayerData {
     /// The file's text: one member per line in the file's fixed order, nested values
     /// indented, ending in a newline.
     std::string ToJson() const;
+    /// The profile of a first start: the starting money and the three starter vehicles,
+    /// bought and offered, and nothing else.
+    static PlayerData FirstStart();
+
     /// Reads a profile file's text. Any whitespace and member order is accepted, unknown
-    /// members are ignored; a missing member or one of the wrong type refuses the whole
-    /// file (a half-read profile would be saved over the player's progress). On refusal,
-    /// returns nothing and describes the fault in error.
+    /// members are ignored, and a missing member takes its first-start value (a file from
+    /// before the member existed keeps the rest of its progress). A member of the wrong type,
+    /// a number out of range or a contract record without an id refuses the whole file (a
+    /// half-read profile would be saved over the player's progress). On refusal, returns
+    /// nothing and describes the fault in error.
     static std::optional<PlayerData> FromJson(const std::string& text, std::string* error);
 
     bool operator==(const PlayerData&) const = default;

@@ -6,11 +6,14 @@
 #include "platform/core/Reflect.h"
 #include "platform/io/FileSystem.h"
 #include "platform/io/Paths.h"
-#include "profile/CarType.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "services/UILocalization.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <limits>
 
@@ -19,12 +22,58 @@ namespace Construction {
 using platform::FileSystem;
 using platform::Log;
 
+namespace {
+
+// Counters and money are stored as 32-bit numbers; a step beyond the range stops at the limit
+// instead of wrapping round to the opposite sign.
+int SaturatingAdd(int value, long long amount) {
+    return static_cast<int>(std::clamp<long long>(static_cast<long long>(value) + amount,
+                                                  std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
+}
+
+} // namespace
+
 GW_REFLECT(PlayerProfile) {}
 
 void PlayerProfile::Awake() {
     platform::DontDestroyOnLoad(gameObject());
     dataPath = platform::Paths::DataFile(DATA_FILE_NAME);
     Log::Info("Profile path: " + dataPath);
+    BuildSaveFailureNotice();
+}
+
+void PlayerProfile::BuildSaveFailureNotice() {
+    // A band at the top of the screen, above every screen of both scenes: it lives on the
+    // profile's own object, which survives scene loads, and is shown only while saving fails.
+    platform::GameObject* notice = platform::GameObject::Create("SaveFailureNotice", transform());
+    notice->AddComponent<platform::RectTransform>();
+    notice->AddComponent<platform::Canvas>()->sortOrder = 1000;
+
+    platform::GameObject* band = platform::GameObject::Create("Band", notice->transform());
+    auto* bandRect = band->AddComponent<platform::RectTransform>();
+    // Narrower than the screen, so that the buttons in the top corners stay in sight.
+    bandRect->anchorMin = {0.5f, 1};
+    bandRect->anchorMax = {0.5f, 1};
+    bandRect->pivot = {0.5f, 1};
+    bandRect->sizeDelta = {1400, 130};
+    auto* background = band->AddComponent<platform::Image>();
+    background->color = platform::Color(0.55f, 0.08f, 0.05f, 0.92f);
+    // The game stays playable under the notice.
+    background->raycastTarget = false;
+
+    platform::GameObject* label = platform::GameObject::Create("Text", band->transform());
+    auto* labelRect = label->AddComponent<platform::RectTransform>();
+    labelRect->anchorMin = {0, 0};
+    labelRect->anchorMax = {1, 1};
+    labelRect->sizeDelta = {-80, -20};
+    auto* text = label->AddComponent<platform::Text>();
+    text->fontSize = 32;
+    text->alignment = platform::TextAnchor::MiddleCenter;
+    label->AddComponent<ZQ::Localization::UILocalization>()->_key = NOTICE_SAVE_FAILED;
+
+    notice->SetActive(false);
+    saveFailureNotice_ = notice;
 }
 
 void PlayerProfile::Start() {
@@ -40,12 +89,7 @@ void PlayerProfile::SetMoney(int newMoney, bool autoSave) {
 }
 
 void PlayerProfile::ChangeMoney(int amount, bool autoSave) {
-    // Money is stored as a 32-bit number; a sum beyond its range stops at the limit instead
-    // of wrapping round to the opposite sign.
-    long long sum = static_cast<long long>(money) + amount;
-    sum = std::clamp<long long>(sum, std::numeric_limits<int>::min(),
-                                std::numeric_limits<int>::max());
-    SetMoney(static_cast<int>(sum), autoSave);
+    SetMoney(SaturatingAdd(money, amount), autoSave);
 }
 
 void PlayerProfile::SetHistoryStep(int stepId, bool autoSave) {
@@ -81,21 +125,22 @@ void PlayerProfile::FinishContract(int contractId, bool autoSave) {
         record->finished = true;
     else
         AddContractRecord(contractId).finished = true;
-    UnlockContract(contractId + 1, true);
+    UnlockContract(SaturatingAdd(contractId, 1), true);
     if (autoSave) Save();
 }
 
 void PlayerProfile::FinishMission(int contractId, int missionNumber, bool autoSave) {
     if (ContractData* record = GetContractData(contractId))
-        record->maxUnlockedMission = std::max(record->maxUnlockedMission, missionNumber + 1);
+        record->maxUnlockedMission =
+            std::max(record->maxUnlockedMission, SaturatingAdd(missionNumber, 1));
     else
-        AddContractRecord(contractId).maxUnlockedMission = missionNumber + 1;
+        AddContractRecord(contractId).maxUnlockedMission = SaturatingAdd(missionNumber, 1);
     failedMissionCount = 0;
     if (autoSave) Save();
 }
 
 void PlayerProfile::FailMission(bool autoSave) {
-    ++failedMissionCount;
+    failedMissionCount = SaturatingAdd(failedMissionCount, 1);
     if (autoSave) Save();
 }
 
@@ -131,20 +176,7 @@ ContractData* PlayerProfile::GetContractData(int contractId) {
     return nullptr;
 }
 
-void PlayerProfile::InitNewProfile() {
-    money = 1200000;
-    contracts.clear();
-    purchasedCars.clear();
-    avaliableCars.clear();
-    storyFinished = false;
-    currentHistoryStepId = 0;
-    failedMissionCount = 0;
-    const CarType starters[] = {CarType::Truck, CarType::Excavator, CarType::CraneTower};
-    for (CarType car : starters)
-        purchasedCars.push_back(CarTypeName(car));
-    for (CarType car : starters)
-        avaliableCars.push_back(CarTypeName(car));
-}
+void PlayerProfile::InitNewProfile() { FromPlayerData(PlayerData::FirstStart()); }
 
 PlayerData PlayerProfile::ToPlayerData() const {
     PlayerData data;
@@ -176,12 +208,27 @@ void PlayerProfile::Load() {
     for (const char* ending : {".tmp", ".bak.tmp"}) {
         const std::string temporary = dataPath + ending;
         if (dataPath.empty() || !FileSystem::Exists(temporary)) continue;
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        Log::Warning("Removed an unfinished profile write: " + temporary);
+        std::error_code error;
+        if (std::filesystem::remove(temporary, error))
+            Log::Warning("Removed an unfinished profile write: " + temporary);
+        else
+            Log::Warning("Cannot remove the unfinished profile write " + temporary + ": " +
+                         error.message());
     }
-    if (dataPath.empty() || !FileSystem::Exists(dataPath)) {
+    if (dataPath.empty()) {
         InitNewProfile();
+        Save();
+        return;
+    }
+    if (!FileSystem::Exists(dataPath)) {
+        // Without a backup this is the first start. With one, the file was lost (deleted, or
+        // a link into a folder that is gone): starting over would rotate the new profile into
+        // the backup at the next save and destroy the player's progress.
+        if (FileSystem::Exists(BackupPath())) {
+            Log::Warning("The player profile " + dataPath + " is missing; its backup is read");
+            RestoreFromBackup();
+        } else
+            InitNewProfile();
         Save();
         return;
     }
@@ -199,7 +246,7 @@ void PlayerProfile::Load() {
 }
 
 void PlayerProfile::RecoverFromUnreadableFile(const std::string& reason) {
-    keptAsidePath_ = KeepUnreadableFileAside();
+    keptAsidePath_ = KeepAside(dataPath);
     if (keptAsidePath_.empty()) {
         saveBlocked_ = true;
         Log::Error("The player profile " + dataPath + " cannot be read (" + reason +
@@ -209,62 +256,81 @@ void PlayerProfile::RecoverFromUnreadableFile(const std::string& reason) {
         Log::Error("The player profile " + dataPath + " cannot be read (" + reason +
                    "); it was kept aside as " + keptAsidePath_);
     }
-
-    const std::string backup = dataPath + ".bak";
-    std::optional<PlayerData> restored;
-    if (std::optional<std::string> text = FileSystem::ReadText(backup)) {
-        std::string backupReason;
-        restored = PlayerData::FromJson(*text, &backupReason);
-        if (!restored)
-            Log::Error("The profile backup " + backup + " cannot be read either (" + backupReason +
-                       ")");
-    }
-    if (restored) {
-        FromPlayerData(*restored);
-        Log::Warning("Player profile restored from the backup " + backup);
-        recoveryNotice_ = NOTICE_RESTORED;
-    } else {
+    if (FileSystem::Exists(BackupPath()))
+        RestoreFromBackup();
+    else {
         InitNewProfile();
         recoveryNotice_ = NOTICE_KEPT_ASIDE;
     }
     Save();
 }
 
-std::string PlayerProfile::KeepUnreadableFileAside() {
-    char stamp[32] = {};
-    std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
-    std::string base = dataPath + ".corrupt-" + stamp;
-    std::string target = base;
-    // Two bad files within one second must not replace each other.
-    for (int n = 2; FileSystem::Exists(target); ++n)
-        target = base + "-" + std::to_string(n);
-    if (std::rename(dataPath.c_str(), target.c_str()) == 0) return target;
+void PlayerProfile::RestoreFromBackup() {
+    const std::string backup = BackupPath();
+    std::string backupReason = "the file cannot be read";
+    std::optional<PlayerData> restored;
+    if (std::optional<std::string> text = FileSystem::ReadText(backup))
+        restored = PlayerData::FromJson(*text, &backupReason);
+    if (restored) {
+        FromPlayerData(*restored);
+        Log::Warning("Player profile restored from the backup " + backup);
+        recoveryNotice_ = NOTICE_RESTORED;
+        return;
+    }
+    // A bad backup is kept aside as well: the next save would otherwise turn the new profile
+    // into the backup and the damaged copy would be gone.
+    std::string backupKept = KeepAside(backup);
+    if (backupKept.empty()) {
+        saveBlocked_ = true;
+        Log::Error("The profile backup " + backup + " cannot be read either (" + backupReason +
+                   ") and cannot be moved aside; progress will not be saved this run");
+    } else {
+        Log::Error("The profile backup " + backup + " cannot be read either (" + backupReason +
+                   "); it was kept aside as " + backupKept);
+        if (keptAsidePath_.empty()) keptAsidePath_ = backupKept;
+    }
+    InitNewProfile();
+    recoveryNotice_ = NOTICE_KEPT_ASIDE;
+}
+
+std::string PlayerProfile::BackupPath() const { return dataPath + ".bak"; }
+
+std::string PlayerProfile::KeepAside(const std::string& path) {
+    std::string target = FileSystem::KeptAsidePath(path);
+    if (std::rename(path.c_str(), target.c_str()) == 0) return target;
     // Where renaming is refused, a copy still keeps the bytes safe.
     // The original is removed after the copy so that the next save cannot turn it into the
     // backup in place of the last good file.
-    if (std::optional<std::string> text = FileSystem::ReadText(dataPath))
-        if (FileSystem::WriteAtomic(target, *text) && std::remove(dataPath.c_str()) == 0)
-            return target;
+    if (std::optional<std::string> text = FileSystem::ReadText(path))
+        if (FileSystem::WriteAtomic(target, *text) && std::remove(path.c_str()) == 0) return target;
     return {};
 }
 
 bool PlayerProfile::Save() {
-    if (saveBlocked_) {
-        Log::Error("Player profile not saved: the unreadable file " + dataPath +
-                   " could not be kept aside");
-        return false;
-    }
     std::string error;
-    if (dataPath.empty()) error = "the profile has no file path";
+    if (saveBlocked_)
+        error = "the unreadable file " + dataPath + " could not be kept aside";
+    else if (dataPath.empty())
+        error = "the profile has no file path";
     if (error.empty())
         FileSystem::EnsureDirectory(std::filesystem::path(dataPath).parent_path().string());
-    if (error.empty() && FileSystem::WriteAtomic(dataPath, ToPlayerData().ToJson(), true, &error))
+    if (error.empty() && FileSystem::WriteAtomic(dataPath, ToPlayerData().ToJson(), true, &error)) {
+        if (!lastSaveError_.empty()) Log::Info("Player profile saved again");
+        lastSaveError_.clear();
+        ShowSaveFailure(false);
         return true;
-    Log::Error("Cannot save the player profile: " + error);
+    }
+    // Every change tries again; a failure that lasts (a full disk) is logged once, not at
+    // every change, and the player sees it on screen until a save succeeds.
+    if (error != lastSaveError_) Log::Error("Cannot save the player profile: " + error);
+    lastSaveError_ = error;
+    ShowSaveFailure(true);
     return false;
+}
+
+void PlayerProfile::ShowSaveFailure(bool failing) {
+    if (platform::GameObject* notice = saveFailureNotice_.get())
+        if (notice->activeSelf() != failing) notice->SetActive(failing);
 }
 
 std::string PlayerProfile::TakeRecoveryNotice() { return std::exchange(recoveryNotice_, {}); }

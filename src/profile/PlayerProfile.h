@@ -24,6 +24,8 @@ public:
     /// Localisation keys of the one-time notice after an unreadable profile file.
     static inline const std::string NOTICE_KEPT_ASIDE = "profile.keptAside";
     static inline const std::string NOTICE_RESTORED = "profile.restoredFromBackup";
+    /// Localisation key of the notice shown on top of every screen while saving fails.
+    static inline const std::string NOTICE_SAVE_FAILED = "profile.saveFailed";
 
     std::string dataPath; ///< full path of the profile file
     int money = 0;
@@ -81,12 +83,18 @@ public:
     /// The first record of the contract, or null.
     ContractData* GetContractData(int contractId);
 
-    /// Reads the profile file, or starts (and saves) a new profile when there is none. An
-    /// unreadable file is kept aside under a new name, never overwritten.
+    /// Reads the profile file, or starts (and saves) a new profile when there is none. A
+    /// missing or unreadable file is replaced by its backup when that can be read; an
+    /// unreadable file (or backup) is kept aside under a new name, never overwritten.
     void Load();
-    /// Writes the whole profile atomically, keeping the previous file as a backup. False
-    /// (with an error logged) when the file could not be written.
+    /// Writes the whole profile atomically, keeping the previous file as a backup. False when
+    /// the file could not be written: the error is logged once per distinct reason and the
+    /// save-failure notice stays on screen until a save succeeds.
     bool Save();
+    /// True while the last save failed.
+    bool isSaveFailing() const { return !lastSaveError_.empty(); }
+    /// The band on top of the screen that tells the player saving fails (hidden otherwise).
+    platform::GameObject* saveFailureNotice() const { return saveFailureNotice_.get(); }
 
     /// The localisation key of the notice to show once on the start screen after an
     /// unreadable profile file was kept aside (empty when there is none); cleared by reading.
@@ -103,13 +111,21 @@ private:
     void InitNewProfile();
     ContractData& AddContractRecord(int contractId);
     void RecoverFromUnreadableFile(const std::string& reason);
-    std::string KeepUnreadableFileAside();
+    /// Loads the backup, or keeps an unreadable backup aside and begins a new profile.
+    void RestoreFromBackup();
+    std::string BackupPath() const;
+    /// Moves a damaged file to a name of its own; the new path, or empty when it stayed.
+    std::string KeepAside(const std::string& path);
+    void BuildSaveFailureNotice();
+    void ShowSaveFailure(bool failing);
 
     std::string recoveryNotice_;
     std::string keptAsidePath_;
     /// Set when an unreadable file could not be moved aside: saving would destroy it.
     bool saveBlocked_ = false;
     bool loaded_ = false;
+    std::string lastSaveError_; ///< the reason the last save failed; empty after a good save
+    platform::Ref<platform::GameObject> saveFailureNotice_;
 };
 
 } // namespace Construction

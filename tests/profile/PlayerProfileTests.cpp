@@ -8,6 +8,8 @@
 
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <nlohmann/json.hpp>
 
 using namespace Construction;
 using platform::LogLevel;
@@ -179,4 +181,82 @@ TEST(PlayerProfile, StoryPositionIsLoggedAndSaved) {
     PlayerData saved = FileData(data);
     EXPECT_EQ(saved.currentHistoryStepId, 2);
     EXPECT_TRUE(saved.storyFinished);
+}
+
+// A file written before a member existed (or edited by hand) keeps everything it holds; only
+// the absent member starts as at a first start, and nothing is kept aside.
+TEST(PlayerProfile, FileWithoutAMemberKeepsTheRest) {
+    PlayerData progress;
+    progress.money = 4242;
+    progress.contracts = {{1, false, true, 3}, {2, false, false, 1}};
+    progress.purchasedCars = {"Truck", "Roller"};
+    progress.avaliableCars = {"Truck", "Roller", "Belaz"};
+    progress.currentHistoryStepId = 4;
+    progress.storyFinished = true;
+    progress.failedMissingCount = 2;
+    const PlayerData firstStart = PlayerData::FirstStart();
+    const auto full = nlohmann::json::parse(progress.ToJson());
+
+    for (const auto& [member, ignored] : full.items()) {
+        SCOPED_TRACE(member);
+        DataFolder data;
+        auto file = full;
+        file.erase(member);
+        DataFolder::Write(data.File("playerProfile.json"), file.dump());
+        TestWorld test;
+        PlayerProfile* profile = StartProfile(test);
+
+        PlayerData expected = progress;
+        if (member == "money") expected.money = firstStart.money;
+        if (member == "purchasedCars") expected.purchasedCars = firstStart.purchasedCars;
+        if (member == "avaliableCars") expected.avaliableCars = firstStart.avaliableCars;
+        if (member == "currentHistoryStepId") expected.currentHistoryStepId = 0;
+        if (member == "storyFinished") expected.storyFinished = false;
+        if (member == "failedMissingCount") expected.failedMissingCount = 0;
+        // Contract 1 is unlocked at every start.
+        if (member == "contracts") expected.contracts = {{1, false, false, 0}};
+        EXPECT_EQ(profile->ToPlayerData(), expected);
+        EXPECT_EQ(profile->TakeRecoveryNotice(), "");
+        EXPECT_TRUE(data.FilesStartingWith("playerProfile.json.corrupt-").empty());
+        EXPECT_TRUE(TestWorld::Errors().empty());
+    }
+
+    // A record without some of its members takes them as a newly made record has them.
+    DataFolder data;
+    DataFolder::Write(data.File("playerProfile.json"),
+                      R"({"money":5,"contracts":[{"id":3,"finished":true},{"id":1}]})");
+    TestWorld test;
+    PlayerProfile* profile = StartProfile(test);
+    EXPECT_EQ(profile->Money(), 5);
+    ASSERT_NE(profile->GetContractData(3), nullptr);
+    EXPECT_EQ(*profile->GetContractData(3), (ContractData{3, true, true, 0}));
+    EXPECT_EQ(*profile->GetContractData(1), (ContractData{1, false, false, 0}));
+    EXPECT_EQ(profile->PurchasedCars(), firstStart.purchasedCars);
+}
+
+// Counters that only ever grow stop at the largest 32-bit number instead of wrapping to a
+// negative one, which would switch the auto-complete offer off.
+TEST(PlayerProfile, CountersStopAtTheirLimit) {
+    const int most = std::numeric_limits<int>::max();
+    DataFolder data;
+    TestWorld test;
+    PlayerProfile* profile = StartProfile(test);
+
+    profile->failedMissionCount = most - 1;
+    profile->FailMission(true);
+    profile->FailMission(true);
+    EXPECT_EQ(profile->failedMissionCount, most);
+    EXPECT_TRUE(profile->IsAutoCompleteShow());
+    EXPECT_EQ(FileData(data).failedMissingCount, most);
+
+    profile->FinishMission(6, most, true); // a record made by the mission
+    EXPECT_EQ(profile->GetContractData(6)->maxUnlockedMission, most);
+    profile->FinishMission(6, most, true); // an existing record
+    EXPECT_EQ(profile->GetContractData(6)->maxUnlockedMission, most);
+
+    // The last possible contract has no next one to unlock beyond itself.
+    profile->FinishContract(most, true);
+    EXPECT_TRUE(profile->GetContractData(most)->finished);
+    EXPECT_FALSE(profile->GetContractData(most)->locked);
+    EXPECT_EQ(FileData(data).contracts.back(), (ContractData{most, false, true, 0}));
 }

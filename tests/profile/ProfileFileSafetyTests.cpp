@@ -1,4 +1,5 @@
 // What happens to the player's progress when the profile file is damaged or a save fails.
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/io/FileSystem.h"
 #include "profile/DataFolder.h"
@@ -68,7 +69,7 @@ std::vector<CorruptCase> CorruptCases() {
         {"vehicle that is not a name", R"({"money":1,"contracts":[],"purchasedCars":[3],)"
                                        R"("avaliableCars":[],"currentHistoryStepId":0,)"
                                        R"("storyFinished":false,"failedMissingCount":0})"},
-        {"member missing", R"({"money":1,"contracts":[]})"},
+        {"contract record without an id", R"({"money":1,"contracts":[{"locked":false}]})"},
     };
     for (size_t length : {size_t(1), size_t(10), good.size() / 2, good.size() - 2})
         cases.push_back({"truncated", good.substr(0, length)});
@@ -132,16 +133,97 @@ TEST(ProfileFileSafety, UnreadableFileFallsBackToAReadableBackup) {
     }
 }
 
-TEST(ProfileFileSafety, UnreadableBackupToo) {
+// A profile file that is gone (deleted, or a link into a folder that is not there now) with a
+// good backup is not a first start: the backup is loaded, the player is told, and later saves
+// keep the progress instead of rotating a new profile over the backup.
+TEST(ProfileFileSafety, MissingFileIsRestoredFromTheBackup) {
+    for (bool danglingLink : {false, true}) {
+        SCOPED_TRACE(danglingLink ? "dangling link" : "deleted");
+        DataFolder data;
+        const std::string file = data.File("playerProfile.json");
+        DataFolder::Write(file + ".bak", ProgressFile(4242));
+        if (danglingLink) std::filesystem::create_symlink(data.File("gone/profile.json"), file);
+        {
+            TestWorld test;
+            PlayerProfile* profile = StartProfile(test);
+            EXPECT_EQ(profile->Money(), 4242);
+            EXPECT_EQ(profile->CurrentHistoryStepId(), 4);
+            EXPECT_EQ(profile->TakeRecoveryNotice(), PlayerProfile::NOTICE_RESTORED);
+            profile->ChangeMoney(8, true);
+            profile->ChangeMoney(50, true);
+        }
+        int money = 0;
+        EXPECT_TRUE(Loadable(DataFolder::Read(file), money));
+        EXPECT_EQ(money, 4300);
+        EXPECT_TRUE(Loadable(DataFolder::Read(file + ".bak"), money));
+        EXPECT_EQ(money, 4250) << "the backup is the previous save, not a new profile";
+    }
+}
+
+// When the file and its backup are both bad (or the file is gone and the backup is bad), each
+// is kept aside under its own name, and no later save can replace either.
+TEST(ProfileFileSafety, UnreadableBackupIsKeptAsideToo) {
+    for (bool fileMissing : {false, true}) {
+        SCOPED_TRACE(fileMissing ? "file missing" : "file unreadable");
+        DataFolder data;
+        const std::string file = data.File("playerProfile.json");
+        if (!fileMissing) DataFolder::Write(file, "{");
+        DataFolder::Write(file + ".bak", "}");
+        TestWorld test;
+        PlayerProfile* profile = StartProfile(test);
+        EXPECT_EQ(profile->Money(), 1200000);
+        EXPECT_EQ(profile->TakeRecoveryNotice(), PlayerProfile::NOTICE_KEPT_ASIDE);
+        for (int change = 0; change < 3; ++change)
+            profile->ChangeMoney(1, true);
+
+        auto keptFile = data.FilesStartingWith("playerProfile.json.corrupt-");
+        auto keptBackup = data.FilesStartingWith("playerProfile.json.bak.corrupt-");
+        ASSERT_EQ(keptFile.size(), fileMissing ? 0u : 1u);
+        if (!fileMissing) EXPECT_EQ(DataFolder::Read(data.File(keptFile[0])), "{");
+        ASSERT_EQ(keptBackup.size(), 1u);
+        EXPECT_EQ(DataFolder::Read(data.File(keptBackup[0])), "}");
+        EXPECT_EQ(profile->keptAsidePath().empty(), false);
+    }
+}
+
+// While saving fails the player sees one notice on top of the screen and the log says each
+// distinct reason once; every change tries again, and the first save that works writes all
+// of them and takes the notice away.
+TEST(ProfileFileSafety, FailingSavesShowANoticeAndAreRetried) {
     DataFolder data;
     const std::string file = data.File("playerProfile.json");
-    DataFolder::Write(file, "{");
-    DataFolder::Write(file + ".bak", "}");
     TestWorld test;
     PlayerProfile* profile = StartProfile(test);
-    EXPECT_EQ(profile->Money(), 1200000);
-    EXPECT_EQ(profile->TakeRecoveryNotice(), PlayerProfile::NOTICE_KEPT_ASIDE);
-    EXPECT_EQ(data.FilesStartingWith("playerProfile.json.corrupt-").size(), 1u);
+    ASSERT_NE(profile->saveFailureNotice(), nullptr);
+    EXPECT_FALSE(profile->saveFailureNotice()->activeSelf());
+
+    // A folder in place of the temporary file makes every write fail, even for root.
+    ASSERT_TRUE(FileSystem::EnsureDirectory(file + ".tmp/blocker"));
+    for (int change = 0; change < 20; ++change)
+        profile->ChangeMoney(1, true);
+    profile->FailMission(true);
+    EXPECT_TRUE(profile->isSaveFailing());
+    EXPECT_TRUE(profile->saveFailureNotice()->activeSelf());
+    ASSERT_EQ(TestWorld::Errors().size(), 1u);
+    EXPECT_EQ(TestWorld::Errors()[0].rfind("Cannot save the player profile: ", 0), 0u);
+
+    // Another reason is worth its own line, once.
+    FileSystem::SetFailureHookForTests([](FileSystem::WriteStep step, const std::string&) {
+        return step == FileSystem::WriteStep::Flush;
+    });
+    std::filesystem::remove_all(file + ".tmp");
+    profile->ChangeMoney(1, true);
+    profile->ChangeMoney(1, true);
+    FileSystem::SetFailureHookForTests(nullptr);
+    EXPECT_EQ(TestWorld::Errors().size(), 2u);
+
+    test.Step();
+    EXPECT_TRUE(profile->saveFailureNotice()->activeSelf()) << "stays until a save works";
+    profile->ClearFailCounter(true);
+    EXPECT_FALSE(profile->isSaveFailing());
+    EXPECT_FALSE(profile->saveFailureNotice()->activeSelf());
+    PlayerData saved = PlayerData::FromJson(DataFolder::Read(file), nullptr).value();
+    EXPECT_EQ(saved.money, 1200022);
 }
 
 // Fails each step of the save in turn (every call of the writer's hook, the backup's steps

@@ -52,9 +52,12 @@ TEST(ShippedLanguages, BothLanguagesHoldEveryKeyTheGameUses) {
     for (const auto& [key, text] : englishTable.texts)
         EXPECT_EQ(text.find('\r'), std::string::npos) << key << ": files use line feeds";
 
-    std::set<std::string> used = {"missionNameText", "push.1", "nosstory.1",
+    std::set<std::string> used = {"missionNameText",
+                                  "push.1",
+                                  "nosstory.1",
                                   Construction::PlayerProfile::NOTICE_KEPT_ASIDE,
-                                  Construction::PlayerProfile::NOTICE_RESTORED};
+                                  Construction::PlayerProfile::NOTICE_RESTORED,
+                                  Construction::PlayerProfile::NOTICE_SAVE_FAILED};
     for (const char* scene : {"scenes/menu.json", "scenes/Construction_Map.json"}) {
         const platform::Json* json = platform::Resources::LoadJson(scene);
         ASSERT_NE(json, nullptr) << scene;

@@ -1,6 +1,7 @@
 #include "platform/io/FileSystem.h"
 
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -127,6 +128,22 @@ std::optional<std::string> FileSystem::ReadText(const std::string& path) {
     }
     ::close(fd);
     return contents;
+}
+
+std::string FileSystem::KeptAsidePath(const std::string& path) {
+    char stamp[32] = {};
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+    const std::string base = path + ".corrupt-" + stamp;
+    std::string target = base;
+    // Two bad files within one second must not replace each other. A dangling link counts as
+    // taken too, so lstat rather than Exists.
+    struct stat info {};
+    for (int n = 2; ::lstat(target.c_str(), &info) == 0; ++n)
+        target = base + "-" + std::to_string(n);
+    return target;
 }
 
 bool FileSystem::EnsureDirectory(const std::string& path) {

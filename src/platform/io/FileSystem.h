@@ -20,6 +20,11 @@ struct FileSystem {
     /// Creates the folder and any missing parents. True when the folder exists afterwards.
     static bool EnsureDirectory(const std::string& path);
 
+    /// A free name to keep a damaged file under, beside it: path + ".corrupt-" + the UTC time
+    /// (YYYYMMDD-HHMMSS), with "-2", "-3", ... added when that name is taken, so that copies
+    /// kept aside never replace one another.
+    static std::string KeptAsidePath(const std::string& path);
+
     /// Replaces the file at path with contents so that readers see either the old or the new
     /// file, never a mix: writes path + ".tmp" in the same folder, syncs it to disk and renames
     /// it over path. With keepBackup, the previous file is kept as path + ".bak". The folder

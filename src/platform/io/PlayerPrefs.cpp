@@ -54,7 +54,7 @@ void EnsureLoaded(PrefsState& state) {
         state.values = std::move(parsed);
         return;
     }
-    const std::string corruptCopy = state.filePath + ".corrupt";
+    const std::string corruptCopy = FileSystem::KeptAsidePath(state.filePath);
     std::string error;
     if (FileSystem::WriteAtomic(corruptCopy, *text, false, &error)) {
         Log::Warning("The preferences file " + state.filePath + " is corrupt; kept it as " +

@@ -3,7 +3,9 @@
 #include "platform/io/FileSystem.h"
 
 #include <cmath>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 using platform::FileSystem;
 using platform::Log;
@@ -92,23 +94,33 @@ TEST_F(PlayerPrefsTest, NonFiniteFloatIsRefused) {
     EXPECT_EQ(PlayerPrefs::GetFloat("speed"), 2.5f);
 }
 
+// Each corrupt file is kept under a name of its own: several within one second (as here)
+// never replace each other, and later saves never touch them.
 TEST_F(PlayerPrefsTest, CorruptFileIsKeptAsideAndPreferencesStartEmpty) {
     const std::string contents[] = {"{\"money\": 12", "[1, 2]", "\"text\"", "", "\xff\xfe"};
+    std::map<std::string, std::string> kept; // file name -> the corrupt text it must hold
     for (const std::string& corrupt : contents) {
         SCOPED_TRACE(corrupt);
         WriteFile(PrefsFile(), corrupt);
-        std::filesystem::remove(PrefsFile() + ".corrupt");
         PlayerPrefs::ReloadForTests();
         Log::ClearCaptured();
 
         EXPECT_EQ(PlayerPrefs::GetInt("money", 9), 9);
         ASSERT_EQ(Log::CountCaptured(LogLevel::Warning), 1);
         EXPECT_NE(Log::Captured().back().text.find(PrefsFile()), std::string::npos);
-        EXPECT_EQ(ReadFile(PrefsFile() + ".corrupt"), corrupt);
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(Path("data"))) {
+            std::string name = entry.path().filename().string();
+            if (name.rfind("prefs.json.corrupt-", 0) == 0 && !kept.count(name))
+                found.push_back(name);
+        }
+        ASSERT_EQ(found.size(), 1u);
+        kept[found[0]] = corrupt;
 
         PlayerPrefs::SetInt("money", 1);
         EXPECT_EQ(PrefsOnDisk(), nlohmann::json({{"money", 1}}));
-        EXPECT_EQ(ReadFile(PrefsFile() + ".corrupt"), corrupt);
+        for (const auto& [name, text] : kept)
+            EXPECT_EQ(ReadFile(Path("data/" + name)), text) << name;
     }
 }
 
