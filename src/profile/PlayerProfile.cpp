@@ -309,7 +309,7 @@ std::string PlayerProfile::KeepAside(const std::string& path) {
 bool PlayerProfile::Save() {
     std::string error;
     if (saveBlocked_)
-        error = "the unreadable file " + dataPath + " could not be kept aside";
+        error = "the unreadable profile " + dataPath + " or its backup could not be kept aside";
     else if (dataPath.empty())
         error = "the profile has no file path";
     if (error.empty())
