@@ -62,31 +62,41 @@ Routine AwaitThrowing(bool& afterInner) {
 TEST(GuardedCall, AThrowingLifecycleCallEndsOnlyItselfAndTheNextBehaviourRuns) {
     // How each call is brought about, on a parent holding the thrower and, after it, a
     // recorder that must still get the same call.
+    enum class Bring { Activate, Frame, Deactivate, Destroy, Quit };
     struct Case {
         const char* call;
-        void (*bring)(TestWorld&, GameObject* parent);
+        Bring bring;
     };
     const Case cases[] = {
-        {"Awake", [](TestWorld&, GameObject* parent) { parent->SetActive(true); }},
-        {"OnEnable", [](TestWorld&, GameObject* parent) { parent->SetActive(true); }},
-        {"Start",
-         [](TestWorld& test, GameObject* parent) { parent->SetActive(true), test.Step(); }},
-        {"FixedUpdate",
-         [](TestWorld& test, GameObject* parent) { parent->SetActive(true), test.Step(); }},
-        {"Update",
-         [](TestWorld& test, GameObject* parent) { parent->SetActive(true), test.Step(); }},
-        {"LateUpdate",
-         [](TestWorld& test, GameObject* parent) { parent->SetActive(true), test.Step(); }},
-        {"OnDisable",
-         [](TestWorld&, GameObject* parent) { parent->SetActive(true), parent->SetActive(false); }},
-        {"OnDestroy",
-         [](TestWorld& test, GameObject* parent) {
-             parent->SetActive(true);
-             Destroy(parent);
-             test.Step();
-         }},
-        {"OnApplicationQuit",
-         [](TestWorld& test, GameObject* parent) { parent->SetActive(true), test.world().Quit(); }},
+        {"Awake", Bring::Activate},
+        {"OnEnable", Bring::Activate},
+        {"Start", Bring::Frame},
+        {"FixedUpdate", Bring::Frame},
+        {"Update", Bring::Frame},
+        {"LateUpdate", Bring::Frame},
+        {"OnDisable", Bring::Deactivate},
+        {"OnDestroy", Bring::Destroy},
+        {"OnApplicationQuit", Bring::Quit},
+    };
+    auto bring = [](TestWorld& test, GameObject* parent, Bring how) {
+        parent->SetActive(true);
+        switch (how) {
+        case Bring::Activate:
+            break;
+        case Bring::Frame:
+            test.Step();
+            break;
+        case Bring::Deactivate:
+            parent->SetActive(false);
+            break;
+        case Bring::Destroy:
+            Destroy(parent);
+            test.Step();
+            break;
+        case Bring::Quit:
+            test.world().Quit();
+            break;
+        }
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.call);
@@ -96,7 +106,7 @@ TEST(GuardedCall, AThrowingLifecycleCallEndsOnlyItselfAndTheNextBehaviourRuns) {
         parent->SetActive(false);
         test.Make<Thrower>("Bad", parent->transform())->throwIn = c.call;
         test.Make<Recorder>("Next", parent->transform());
-        EXPECT_NO_THROW(c.bring(test, parent));
+        EXPECT_NO_THROW(bring(test, parent, c.bring));
         EXPECT_TRUE(Called(std::string("Next:") + c.call));
         EXPECT_TRUE(TestWorld::Logged(LogLevel::Error, std::string("Exception in ") + c.call +
                                                            " of Bad (Thrower): boom"))
