@@ -1,6 +1,7 @@
 #include "missions/Mission.h"
 
 #include "cameras/CameraOrbit.h"
+#include "missions/MissionController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
@@ -67,7 +68,12 @@ void Mission::StartMission(std::function<void(bool)> onFinish) {
         if (Task* task = CurrentTask())
             task->StartTask([this](bool success) { OnFinishTask(success); });
     }
-    if (PlayerProfile::Instance()->failedMissionCount > 0)
+    // The offer comes at every start while failures are recorded, except on the replay the
+    // player chose over the offer itself: offering again there would leave skipping as the
+    // only way on.
+    MissionController* controller = MissionController::Find();
+    const bool offerDeclined = controller && controller->TakeOfferDeclined();
+    if (PlayerProfile::Instance()->failedMissionCount > 0 && !offerDeclined)
         GUIController::Instance()->showScreen<ScreenAutoComplete>();
     if (carType == CarType::KruppDiggingMachine) {
         // The digging machine is far larger than the others: the camera may back off further.

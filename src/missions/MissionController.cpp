@@ -8,10 +8,13 @@
 #include "ui/GUIController.h"
 #include "ui/ScreenLose.h"
 
+#include <utility>
+
 namespace Construction {
 
 GW_REFLECT(MissionController) {
     t.Method("ReplayMission", &MissionController::ReplayMission);
+    t.Method("ReplayMissionWithoutOffer", &MissionController::ReplayMissionWithoutOffer);
     t.Method("StartNextMission", &MissionController::StartNextMission);
     t.Method("ForceCompleteMission", &MissionController::ForceCompleteMission);
     t.Method("StartLastMission", &MissionController::StartLastMission);
@@ -38,10 +41,13 @@ platform::Routine MissionController::StartAfterDelay() {
     StartContract(selectContractTemplate, selectMissionIndex);
 }
 
-platform::Routine MissionController::StartNextFrame(int missionIndex) {
+platform::Routine MissionController::StartNextFrame(platform::Ref<Contract> copy,
+                                                    int missionIndex) {
     co_await platform::NextFrame();
-    if (currentContract)
-        currentContract->StartMission(missionIndex, [this]() { OnFinishContract(); });
+    // Only the copy this start was made for: a later StartContract has its own routine.
+    if (!currentContract || currentContract != copy) co_return;
+    startingContract_.Reset();
+    currentContract->StartMission(missionIndex, [this]() { OnFinishContract(); });
 }
 
 void MissionController::DestroyCurrent() {
@@ -66,7 +72,8 @@ void MissionController::StartContract(platform::Template* contractTemplate, int 
             platform::Destroy(copy);
             return;
         }
-        StartCoroutine(StartNextFrame(missionIndex));
+        startingContract_ = currentContract;
+        StartCoroutine(StartNextFrame(currentContract, missionIndex));
         return;
     }
     Contract* own = nullptr;
@@ -76,11 +83,24 @@ void MissionController::StartContract(platform::Template* contractTemplate, int 
     if (own) own->StartMission(missionIndex, [this]() { OnFinishContract(); });
 }
 
-void MissionController::ReplayMission() {
+void MissionController::ReplayMission() { Replay(true); }
+
+void MissionController::ReplayMissionWithoutOffer() { Replay(false); }
+
+void MissionController::Replay(bool offerAgain) {
     if (!currentContract) return;
+    // A fresh copy is already on its way (two presses within one frame): its mission index is
+    // not set until next frame, and replaying it would start the contract's last mission.
+    if (startingContract_ && startingContract_ == currentContract) {
+        platform::Log::Info("Replay already on its way");
+        return;
+    }
+    offerDeclined_ = !offerAgain;
     currentContract->ForceInterruptContract();
     StartContract(selectContractTemplate, currentContract->CurrentMissionIndex());
 }
+
+bool MissionController::TakeOfferDeclined() { return std::exchange(offerDeclined_, false); }
 
 void MissionController::StartNextMission() {
     if (currentContract) currentContract->StartNextMission();

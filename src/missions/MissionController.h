@@ -32,7 +32,13 @@ public:
 
     void Start() override;
     void StartContract(platform::Template* contractTemplate, int missionIndex);
+    /// Restarts the current mission from a fresh copy of the contract.
     void ReplayMission();
+    /// The replay the player chose over the auto-complete offer: the replayed mission starts
+    /// without offering the skip again.
+    void ReplayMissionWithoutOffer();
+    /// True once after ReplayMissionWithoutOffer: the mission starting now is that replay.
+    bool TakeOfferDeclined();
     void StartNextMission();
     void ForceCompleteMission();
     void StartLastMission();
@@ -42,8 +48,14 @@ public:
 
 private:
     platform::Routine StartAfterDelay();
-    platform::Routine StartNextFrame(int missionIndex);
+    platform::Routine StartNextFrame(platform::Ref<Contract> copy, int missionIndex);
     void DestroyCurrent();
+    void Replay(bool offerAgain);
+
+    /// The copy made by StartContract whose mission starts next frame; until then its mission
+    /// index is still -1.
+    platform::Ref<Contract> startingContract_;
+    bool offerDeclined_ = false;
 };
 
 } // namespace Construction

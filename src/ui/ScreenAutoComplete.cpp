@@ -29,7 +29,8 @@ void ScreenAutoComplete::ShowAdsClick() {
 }
 
 void ScreenAutoComplete::TryAgain() {
-    if (MissionController* missions = MissionController::Find()) missions->ReplayMission();
+    if (MissionController* missions = MissionController::Find())
+        missions->ReplayMissionWithoutOffer();
 }
 
 void ScreenAutoComplete::GoToNextMission() {

@@ -14,6 +14,7 @@ public:
     void OnEnable() override;
     /// Skips the mission after an interstitial has closed (at once with the debug switch).
     void ShowAdsClick();
+    /// Replays the mission, this time without the offer.
     void TryAgain();
     /// Clears the failed-mission counter and completes the mission.
     void GoToNextMission();

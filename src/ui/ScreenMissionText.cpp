@@ -24,6 +24,11 @@ void ScreenMissionText::InitText(int number, const std::vector<std::string>& mis
     SetNextSlide();
 }
 
+std::string ScreenMissionText::MissionCaption(int number) {
+    return ZQ::Localization::LocalizationService::Instance()->GetTextByKey(MISSION_NAME_KEY) + " " +
+           std::to_string(number);
+}
+
 void ScreenMissionText::SetNextSlide() {
     currentSlide += 1;
     auto* texts = ZQ::Localization::LocalizationService::Instance();
@@ -31,9 +36,7 @@ void ScreenMissionText::SetNextSlide() {
         platform::Log::Info("Set text of currentSlide: " + std::to_string(currentSlide));
         if (missionDescText)
             missionDescText->SetText(texts->GetTextByKey(missionDescription[currentSlide]));
-        if (missionCaptionText)
-            missionCaptionText->SetText(texts->GetTextByKey("missionNameText") + " " +
-                                        std::to_string(missionNumber));
+        if (missionCaptionText) missionCaptionText->SetText(MissionCaption(missionNumber));
         return;
     }
     // Only the first advance past the last slide ends the briefing: a second tap on the

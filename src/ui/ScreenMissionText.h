@@ -24,6 +24,11 @@ public:
                   std::function<void()> onRead);
     /// The next slide; after the last one hides all screens and runs the continuation once.
     void SetNextSlide();
+
+    /// The caption naming a mission, "Mission 2", from its number counted from 1; the pause
+    /// page names the mission the same way.
+    static std::string MissionCaption(int number);
+    static inline const std::string MISSION_NAME_KEY = "missionNameText";
 };
 
 } // namespace Construction

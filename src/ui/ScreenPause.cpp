@@ -7,6 +7,7 @@
 #include "services/ZQAdsManager.h"
 #include "ui/GUIController.h"
 #include "ui/ScreenLoading.h"
+#include "ui/ScreenMissionText.h"
 
 namespace Construction {
 
@@ -28,9 +29,10 @@ void ScreenPause::OnEnable() {
         auto* texts = ZQ::Localization::LocalizationService::Instance();
         if (!mission->MissionDiscription().empty() && missionText)
             missionText->SetText(texts->GetTextByKey(mission->MissionDiscription().front()));
+        // The mission's number is its index in the contract; players count from 1, as the
+        // briefing and the mission buttons do.
         if (missionName)
-            missionName->SetText(texts->GetTextByKey("missionNameText") + " " +
-                                 std::to_string(mission->MissionNumber()));
+            missionName->SetText(ScreenMissionText::MissionCaption(mission->MissionNumber() + 1));
     }
     if (!platform::Application::isDebugBuild()) {
         if (debugButtonNext) debugButtonNext->gameObject()->SetActive(false);

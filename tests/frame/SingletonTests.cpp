@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using testing_support::TestWorld;
 
 namespace Construction {
@@ -78,6 +80,29 @@ TEST(Singleton, DuplicatesLogAndThrowAndKeepTheFirst) {
         TestWorld::Logged(platform::LogLevel::Error, "Singleton: there are 2 of ProbeManager"));
     EXPECT_TRUE(ProbeManager::IsAwake());
     EXPECT_EQ(ProbeManager::Instance(), first) << "the first found stays stored";
+}
+
+TEST(Singleton, ADuplicateFoundDuringAFrameEndsThatCallOnlyAndTheGameGoesOn) {
+    TestWorld test;
+    test.Make<ProbeManager>("First");
+    test.Make<ProbeManager>("Second"); // a mis-authored scene
+    auto* reader = test.Make<testing_support::Recorder>("Reader");
+    bool readerWentOn = false;
+    reader->onUpdate = [&](testing_support::Recorder&) {
+        ProbeManager::Instance();
+        readerWentOn = true;
+    };
+    test.Make<testing_support::Recorder>("After");
+    testing_support::Calls().clear();
+    EXPECT_NO_THROW(test.Step());
+    EXPECT_FALSE(readerWentOn) << "the exception ends the calling operation";
+    EXPECT_TRUE(
+        TestWorld::Logged(platform::LogLevel::Error, "Singleton: there are 2 of ProbeManager"));
+    EXPECT_TRUE(TestWorld::Logged(platform::LogLevel::Error,
+                                  "Exception in Update of Reader (Recorder): Too many (2) prefab "
+                                  "singletons of type: ProbeManager"));
+    const auto& calls = testing_support::Calls();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "After:Update"), calls.end());
 }
 
 TEST(Singleton, DestroyedManagerCountsAsNone) {

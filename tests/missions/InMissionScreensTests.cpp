@@ -8,6 +8,7 @@
 #include "platform/io/Application.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
+#include "services/LocalizationService.h"
 #include "services/ZQAdsManager.h"
 #include "ui/PauseButton.h"
 #include "ui/ScreenPause.h"
@@ -105,6 +106,23 @@ TEST(ScreenPause, KeepsItsTextWithoutKeysAndHidesDebugButtonsOutsideDebugBuilds)
     EXPECT_FALSE(game.test.Logged(LogLevel::Info, "Force complete mission 0"));
     pause->OnResumeClick();
     platform::Application::ResetForTests();
+}
+
+TEST(ScreenPause, NamesTheMissionAsTheBriefingDoes) {
+    MissionWorld game;
+    game.test.WriteContent("Localization/English.txt", "Key,English\nmissionNameText,Mission\n");
+    ZQ::Localization::LocalizationService::Instance()->SetLocalization("English");
+    game.briefing->missionCaptionText = game.test.Make<platform::Text>("Caption");
+    auto* pause = game.AddScreen<ScreenPause>("Pause");
+    pause->missionName = game.test.Make<platform::Text>("PauseName");
+    game.gui->AddScreen(pause);
+    game.StartController(game.WriteContract(1, 100, {1, 1}), 1);
+    game.test.Simulate(0.4f);
+    ASSERT_TRUE(game.Shows(game.briefing));
+    EXPECT_EQ(game.briefing->missionCaptionText->text, "Mission 2");
+    game.ReadBriefing();
+    game.gui->showScreen<ScreenPause>();
+    EXPECT_EQ(pause->missionName->text, "Mission 2") << "the second mission, counted from 1";
 }
 
 TEST(ScreenAutoComplete, DebugSwitchSkipsWithoutAnAdvert) {

@@ -305,3 +305,45 @@ TEST(MissionController, AcceptingTheOfferClearsTheCounterAndCompletesTheMission)
     EXPECT_TRUE(game.Shows(game.victory));
     EXPECT_FALSE(ZQAdsManager::InterstitialCompleted.HasSubscribers());
 }
+
+TEST(MissionController, TryAgainOnTheOfferPlaysTheMissionAndTheOfferComesBackAfterTheNextFailure) {
+    MissionWorld game;
+    game.profile->FailMission(true);
+    game.StartController(game.WriteContract(1, 100, {2}), 0);
+    game.test.Simulate(0.4f);
+    game.ReadBriefing();
+    ASSERT_TRUE(game.Shows(game.autoComplete));
+
+    game.autoComplete->TryAgain();
+    game.test.Step(2);
+    ASSERT_TRUE(game.Shows(game.briefing));
+    game.ReadBriefing();
+    EXPECT_FALSE(game.Shows(game.autoComplete)) << "the player chose to play, not to skip";
+    ASSERT_NE(game.CurrentTask(), nullptr);
+    EXPECT_TRUE(game.CurrentTask()->IsRunning());
+    EXPECT_EQ(game.profile->failedMissionCount, 1) << "declining the offer clears nothing";
+
+    // A later replay from the lose screen is an ordinary start: the offer is there again.
+    game.controller->FailMission();
+    game.lose->TryAgainClick();
+    game.test.Step(2);
+    game.ReadBriefing();
+    EXPECT_TRUE(game.Shows(game.autoComplete));
+}
+
+TEST(MissionController, TwoReplaysWithinOneFrameStartTheSameMissionOnce) {
+    MissionWorld game;
+    game.StartController(game.WriteContract(1, 100, {1, 1, 1}), 0);
+    game.test.Simulate(0.4f);
+    game.ReadBriefing();
+    game.controller->FailMission();
+    game.lose->TryAgainClick();
+    game.lose->TryAgainClick(); // before the fresh copy has started its mission
+    game.test.Step(2);
+    Contract* fresh = game.controller->CurrentContract();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->CurrentMissionIndex(), 0) << "not the contract's last mission";
+    EXPECT_EQ(game.briefing->missionNumber, 1);
+    // One copy only: the second press made none of its own.
+    EXPECT_EQ(game.controller->transform()->childCount(), 1);
+}

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/core/GuardedCall.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <functional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -11,18 +14,23 @@ namespace platform {
 
 /// A multicast callback list. Adding the same handler twice adds two entries; removing a
 /// handler removes its most recently added entry. Handlers added or removed while the event
-/// is raised take effect for the next raise.
+/// is raised take effect for the next raise. A handler that throws ends its own call only: the
+/// exception is logged (with the handler's object, for an engine object's method) and the
+/// next handler runs.
 template <class... Args> class Event {
 public:
     using Handler = std::function<void(Args...)>;
 
     /// Adds a handler with no identity; keep the returned id to remove it.
-    int Add(Handler handler) { return AddEntry(std::move(handler), {}); }
+    int Add(Handler handler) { return AddEntry(std::move(handler), {}, {}); }
 
     /// Adds a member function of an object; Remove(object, method) removes it again.
     template <class T, class M> int Add(T* object, M method) {
+        ObjectHandle owner{};
+        if constexpr (std::is_base_of_v<Object, T>)
+            if (object) owner = object->handle();
         return AddEntry([object, method](Args... args) { (object->*method)(args...); },
-                        KeyOf(object, method));
+                        KeyOf(object, method), owner);
     }
 
     bool Remove(int id) {
@@ -56,8 +64,13 @@ public:
     void Invoke(Args... args) const {
         if (entries_.empty()) return;
         auto snapshot = entries_;
-        for (const Entry& entry : snapshot)
-            entry.handler(args...);
+        for (const Entry& entry : snapshot) {
+            try {
+                entry.handler(args...);
+            } catch (...) {
+                detail::ReportCallException("an event handler", entry.owner);
+            }
+        }
     }
     void operator()(Args... args) const { Invoke(args...); }
 
@@ -71,6 +84,7 @@ private:
         int id;
         Handler handler;
         Key key;
+        ObjectHandle owner; ///< the engine object whose method this is, if any
     };
 
     template <class T, class M> static Key KeyOf(T* object, M method) {
@@ -81,9 +95,9 @@ private:
         return key;
     }
 
-    int AddEntry(Handler handler, Key key) {
+    int AddEntry(Handler handler, Key key, ObjectHandle owner) {
         int id = nextId_++;
-        entries_.push_back({id, std::move(handler), key});
+        entries_.push_back({id, std::move(handler), key, owner});
         return id;
     }
 

@@ -1,5 +1,6 @@
 #include "platform/core/EventList.h"
 
+#include "platform/core/GuardedCall.h"
 #include "platform/core/Log.h"
 
 namespace platform {
@@ -23,22 +24,31 @@ bool ArgumentFits(ArgumentKind kind, const Argument& argument) {
 
 } // namespace
 
+void RunBoundCall(const EventCall& call, const Argument& argument) {
+    GameObject* target = call.target.get();
+    if (!target) return; // the object is gone; the engine skips such calls
+    Object* receiver = target;
+    if (call.component != "GameObject") receiver = target->GetComponent(call.component);
+    if (!receiver) {
+        Log::Error("Bound call: " + target->name + " has no " + call.component + " for " +
+                   call.method);
+        return;
+    }
+    const ObjectHandle handle = receiver->handle();
+    bool found = true;
+    try {
+        found = receiver->GetType().CallMethod(*receiver, call.method, argument);
+    } catch (...) {
+        detail::ReportCallException("bound call " + call.method, handle);
+    }
+    if (!found) Log::Error("Bound call: " + call.component + " has no method " + call.method);
+}
+
 void EventList::Invoke() const {
     // Copy: a call may change the list it came from.
     std::vector<EventCall> snapshot = calls;
-    for (const EventCall& call : snapshot) {
-        GameObject* target = call.target.get();
-        if (!target) continue; // the object is gone; the engine skips such calls
-        Object* receiver = target;
-        if (call.component != "GameObject") receiver = target->GetComponent(call.component);
-        if (!receiver) {
-            Log::Error("Bound call: " + target->name + " has no " + call.component + " for " +
-                       call.method);
-            continue;
-        }
-        if (!receiver->GetType().CallMethod(*receiver, call.method, call.argument))
-            Log::Error("Bound call: " + call.component + " has no method " + call.method);
-    }
+    for (const EventCall& call : snapshot)
+        RunBoundCall(call, call.argument);
     listeners_.Invoke();
 }
 

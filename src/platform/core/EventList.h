@@ -18,6 +18,11 @@ struct EventCall {
     Argument argument;
 };
 
+/// Runs one bound call with this argument: a call whose object is gone is skipped, a missing
+/// component or method is logged, and an exception the method throws ends that call only (it
+/// is logged with the object's name).
+void RunBoundCall(const EventCall& call, const Argument& argument);
+
 /// An ordered list of bound calls from scene data plus listeners added by code. Invoke runs
 /// the bound calls in order, then the listeners.
 class EventList {

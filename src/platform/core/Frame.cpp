@@ -9,26 +9,31 @@
 //   Start of new behaviours, LateUpdate
 //   drawing (hook)
 //   end of frame: destruction, then a requested scene load
+//
+// Every call into a behaviour goes through GuardedCall: an exception ends that call and is
+// logged, and the frame goes on with the next behaviour.
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/GuardedCall.h"
 #include "platform/core/World.h"
 
 #include <algorithm>
 
 namespace platform {
 
-template <class Call> void World::RunPhase(Call call) {
+template <class Call> void World::RunPhase(const char* phase, Call call) {
     // Behaviours added during the phase are not called until the next one (they have not
     // started yet); the list is read by index because it may grow.
     size_t count = behaviours_.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* behaviour = behaviours_[i];
-        if (behaviour && behaviour->runnable_) call(behaviour);
+        if (behaviour && behaviour->runnable_)
+            GuardedCall(phase, behaviour, [&call, behaviour] { call(behaviour); });
     }
 }
 
 void World::RunUpdatePhase() {
-    RunPhase([](Behaviour* b) { b->Update(); });
+    RunPhase("Update", [](Behaviour* b) { b->Update(); });
 }
 
 void World::RunFixedStep() {
@@ -36,7 +41,7 @@ void World::RunFixedStep() {
     time.fixedTime += time.fixedDeltaTime;
     ++fixedStepCount_;
     FlushStarts();
-    RunPhase([](Behaviour* b) { b->FixedUpdate(); });
+    RunPhase("FixedUpdate", [](Behaviour* b) { b->FixedUpdate(); });
     RunHooks(FrameHook::PhysicsStep);
     RunRoutines(true);
     time.inFixedStep = false;
@@ -67,7 +72,7 @@ void World::RunFrame(float deltaTime) {
     RunInvokes();
     RunTweens();
     FlushStarts();
-    RunPhase([](Behaviour* b) { b->LateUpdate(); });
+    RunPhase("LateUpdate", [](Behaviour* b) { b->LateUpdate(); });
 
     RunHooks(FrameHook::Render);
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/GuardedCall.h"
 #include "platform/core/Log.h"
 #include "platform/core/RoutineEntry.h"
 #include "platform/core/World.h"
@@ -11,6 +12,9 @@ namespace platform {
 std::coroutine_handle<>
 Routine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
     promise_type& promise = h.promise();
+    // A routine that ended by an exception ends its whole chain: the routines awaiting it do
+    // not go on as if it had finished.
+    if (promise.entry && promise.entry->threw) return std::noop_coroutine();
     if (promise.parent) {
         if (promise.entry) promise.entry->current = promise.parent;
         return promise.parent;
@@ -21,14 +25,11 @@ Routine::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise
 
 void Routine::promise_type::unhandled_exception() {
     // A failing routine stops; the game goes on.
-    try {
-        throw;
-    } catch (const std::exception& error) {
-        Log::Error(std::string("Exception in routine: ") + error.what());
-    } catch (...) {
-        Log::Error("Exception in routine");
+    detail::ReportCallException("a routine", entry ? entry->owner.get() : nullptr);
+    if (entry) {
+        entry->stopped = true;
+        entry->threw = true;
     }
-    if (entry) entry->stopped = true;
 }
 
 std::coroutine_handle<> Routine::await_suspend(Handle caller) noexcept {
@@ -96,6 +97,19 @@ void Resume(RoutineEntry& entry) {
     entry.running = true;
     entry.current.resume();
     entry.running = false;
+}
+
+// The condition of WaitUntil or WaitWhile is game code too: one that throws ends its routine.
+bool ConditionMet(RoutineEntry& entry, const Behaviour* owner) {
+    try {
+        const bool holds = entry.wait.condition();
+        return entry.wait.kind == RoutineWait::Kind::Until ? holds : !holds;
+    } catch (...) {
+        detail::ReportCallException("a routine's wait condition", owner);
+        entry.stopped = true;
+        entry.threw = true;
+        return false;
+    }
 }
 
 } // namespace
@@ -172,10 +186,8 @@ void World::RunRoutines(bool afterFixedStep) {
                 ready = false;
                 break;
             case Kind::Until:
-                ready = wait.condition();
-                break;
             case Kind::While:
-                ready = !wait.condition();
+                ready = ConditionMet(*entry, owner);
                 break;
             }
         }

@@ -17,6 +17,7 @@ struct RoutineEntry {
     bool done = false;
     bool stopped = false;
     bool running = false;
+    bool threw = false; ///< ended by an exception of one of its routines
 
     ~RoutineEntry() {
         if (root) root.destroy();

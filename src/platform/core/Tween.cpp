@@ -1,6 +1,7 @@
 #include "platform/core/Tween.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/GuardedCall.h"
 #include "platform/core/World.h"
 
 #include <algorithm>
@@ -81,7 +82,8 @@ bool Tween::IsActive(TweenId id) {
 
 void World::RunTweens() {
     size_t count = tweens_.size();
-    std::vector<std::function<void()>> completed;
+    // Each completion callback with the object it was animating, to name it if it throws.
+    std::vector<std::pair<ObjectHandle, std::function<void()>>> completed;
     for (size_t i = 0; i < count; ++i) {
         TweenState& tween = *tweens_[i];
         Transform* target = tween.target.get();
@@ -105,12 +107,18 @@ void World::RunTweens() {
                 Quaternion::Slerp(tween.fromRotation, tween.toRotation, eased));
         if (t >= 1.0f) {
             tween.killed = true;
-            if (tween.onComplete) completed.push_back(std::move(tween.onComplete));
+            if (tween.onComplete)
+                completed.emplace_back(target->gameObject()->handle(), std::move(tween.onComplete));
         }
     }
     std::erase_if(tweens_, [](const std::unique_ptr<TweenState>& tween) { return tween->killed; });
-    for (auto& callback : completed)
-        callback();
+    for (auto& [object, callback] : completed) {
+        try {
+            callback();
+        } catch (...) {
+            detail::ReportCallException("a tween's completion", object);
+        }
+    }
 }
 
 } // namespace platform

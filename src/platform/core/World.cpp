@@ -2,6 +2,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/GuardedCall.h"
 #include "platform/core/Log.h"
 #include "platform/core/RoutineEntry.h"
 #include "platform/core/Scene.h"
@@ -131,7 +132,7 @@ void World::ActivateTree(GameObject* root) {
         if (!object->activeInHierarchy() || object->destroyPending_) continue;
         if (!behaviour->awakeCalled_) {
             behaviour->awakeCalled_ = true;
-            behaviour->Awake();
+            GuardedCall("Awake", behaviour, [behaviour] { behaviour->Awake(); });
             behaviour = ref.get();
             if (!behaviour || behaviour->destroyPending_ || !object->activeInHierarchy()) continue;
         }
@@ -147,14 +148,14 @@ void World::EnableBehaviour(Behaviour* behaviour) {
         behaviour->startQueued_ = true;
         pendingStart_.emplace_back(behaviour);
     }
-    behaviour->OnEnable();
+    GuardedCall("OnEnable", behaviour, [behaviour] { behaviour->OnEnable(); });
 }
 
 void World::DisableBehaviour(Behaviour* behaviour) {
     if (!behaviour->enableCalled_) return;
     behaviour->enableCalled_ = false;
     behaviour->UpdateRunnable();
-    behaviour->OnDisable();
+    GuardedCall("OnDisable", behaviour, [behaviour] { behaviour->OnDisable(); });
 }
 
 void World::DeactivateTree(GameObject* root) {
@@ -181,7 +182,7 @@ void World::BehaviourEnabledChanged(Behaviour* behaviour) {
     if (!behaviour->awakeCalled_) {
         Ref<Behaviour> ref(behaviour);
         behaviour->awakeCalled_ = true;
-        behaviour->Awake();
+        GuardedCall("Awake", behaviour, [behaviour] { behaviour->Awake(); });
         if (!ref || behaviour->destroyPending_ || !object->activeInHierarchy()) return;
     }
     if (behaviour->enabled_)
@@ -208,7 +209,7 @@ void World::FlushStarts() {
             if (behaviour->started_ || !behaviour->enableCalled_ || behaviour->destroyPending_)
                 continue;
             behaviour->started_ = true;
-            behaviour->Start();
+            GuardedCall("Start", behaviour, [behaviour] { behaviour->Start(); });
             if ((behaviour = ref.get())) behaviour->UpdateRunnable();
         }
     }
@@ -301,7 +302,8 @@ void World::DestroyGameObjectNow(GameObject* root) {
     }
     for (auto& ref : behaviours) {
         Behaviour* behaviour = ref.get();
-        if (behaviour && behaviour->awakeCalled_) behaviour->OnDestroy();
+        if (behaviour && behaviour->awakeCalled_)
+            GuardedCall("OnDestroy", behaviour, [behaviour] { behaviour->OnDestroy(); });
     }
     root->transform_->DetachFromParent();
     // Free children first; each object's components go with it.
@@ -341,7 +343,8 @@ void World::DestroyComponentNow(Component* component) {
         behaviour->UpdateRunnable();
         StopRoutines(behaviour);
         DisableBehaviour(behaviour);
-        if (ref && behaviour->awakeCalled_) behaviour->OnDestroy();
+        if (ref && behaviour->awakeCalled_)
+            GuardedCall("OnDestroy", behaviour, [behaviour] { behaviour->OnDestroy(); });
         if (!ref) return;
         CancelInvokes(behaviour, nullptr);
         if (behaviour->listIndex_ < behaviours_.size()) {
@@ -414,7 +417,9 @@ void World::Quit() {
     for (Behaviour* behaviour : behaviours_)
         if (behaviour && behaviour->awakeCalled_) all.emplace_back(behaviour);
     for (auto& ref : all)
-        if (Behaviour* behaviour = ref.get()) behaviour->OnApplicationQuit();
+        if (Behaviour* behaviour = ref.get())
+            GuardedCall("OnApplicationQuit", behaviour,
+                        [behaviour] { behaviour->OnApplicationQuit(); });
     quitting.Invoke();
 }
 
@@ -430,7 +435,11 @@ void World::RemoveHook(int id) {
 
 void World::RunHooks(FrameHook phase) {
     for (size_t i = 0; i < hooks_.size(); ++i)
-        if (hooks_[i].phase == phase) hooks_[i].call();
+        if (hooks_[i].phase == phase)
+            // Services guard each call they make into a behaviour (physics messages, bound
+            // calls of the UI); this is the last line for any other, such as a scenario's
+            // direct calls, so that the frame always completes.
+            GuardedCall("a frame hook", nullptr, [this, i] { hooks_[i].call(); });
 }
 
 void World::ScheduleInvoke(Behaviour* owner, const std::string& method, float delay, float repeat) {
@@ -481,7 +490,12 @@ void World::RunInvokes() {
     for (auto& call : due) {
         Behaviour* owner = call.owner.get();
         if (!owner || owner->destroyPending_) continue;
-        owner->GetType().CallMethod(*owner, call.method);
+        const ObjectHandle handle = owner->handle();
+        try {
+            owner->GetType().CallMethod(*owner, call.method);
+        } catch (...) {
+            detail::ReportCallException("delayed call " + call.method, handle);
+        }
     }
 }
 

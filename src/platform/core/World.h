@@ -111,7 +111,7 @@ private:
     void FlushStarts();
     void EnableBehaviour(Behaviour* behaviour);
     void DisableBehaviour(Behaviour* behaviour);
-    template <class Call> void RunPhase(Call call);
+    template <class Call> void RunPhase(const char* phase, Call call);
     void RunFixedStep();
     void RunRoutines(bool afterFixedStep);
     void RunInvokes();

@@ -1,6 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/GuardedCall.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/mesh/MeshFilter.h"
@@ -1139,25 +1140,31 @@ void PhysicsWorld::Impl::Deliver(const PendingMessage& message) {
             if (message.trigger) {
                 switch (message.kind) {
                 case PendingMessage::Enter:
-                    behaviour->OnTriggerEnter(otherCollider);
+                    GuardedCall("OnTriggerEnter", behaviour,
+                                [&] { behaviour->OnTriggerEnter(otherCollider); });
                     break;
                 case PendingMessage::Stay:
-                    behaviour->OnTriggerStay(otherCollider);
+                    GuardedCall("OnTriggerStay", behaviour,
+                                [&] { behaviour->OnTriggerStay(otherCollider); });
                     break;
                 case PendingMessage::Exit:
-                    behaviour->OnTriggerExit(otherCollider);
+                    GuardedCall("OnTriggerExit", behaviour,
+                                [&] { behaviour->OnTriggerExit(otherCollider); });
                     break;
                 }
             } else {
                 switch (message.kind) {
                 case PendingMessage::Enter:
-                    behaviour->OnCollisionEnter(collision);
+                    GuardedCall("OnCollisionEnter", behaviour,
+                                [&] { behaviour->OnCollisionEnter(collision); });
                     break;
                 case PendingMessage::Stay:
-                    behaviour->OnCollisionStay(collision);
+                    GuardedCall("OnCollisionStay", behaviour,
+                                [&] { behaviour->OnCollisionStay(collision); });
                     break;
                 case PendingMessage::Exit:
-                    behaviour->OnCollisionExit(collision);
+                    GuardedCall("OnCollisionExit", behaviour,
+                                [&] { behaviour->OnCollisionExit(collision); });
                     break;
                 }
             }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/core/EventList.h"
-#include "platform/core/Log.h"
 
 #include <functional>
 
@@ -20,19 +19,10 @@ public:
         // Copy: a call may change the list it came from.
         std::vector<EventCall> snapshot = bound.calls;
         for (const EventCall& call : snapshot) {
-            GameObject* target = call.target.get();
-            if (!target) continue;
-            Object* receiver = target;
-            if (call.component != "GameObject") receiver = target->GetComponent(call.component);
-            if (!receiver) {
-                Log::Error("Bound call: " + target->name + " has no " + call.component + " for " +
-                           call.method);
-                continue;
-            }
+            // A call without an argument of its own receives the value.
             Argument argument = call.argument;
             if (std::holds_alternative<std::monostate>(argument)) argument = value;
-            if (!receiver->GetType().CallMethod(*receiver, call.method, argument))
-                Log::Error("Bound call: " + call.component + " has no method " + call.method);
+            RunBoundCall(call, argument);
         }
         listeners_.Invoke(value);
     }

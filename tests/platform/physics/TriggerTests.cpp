@@ -1,14 +1,25 @@
 #include "PhysicsTestSupport.h"
 #include "platform/core/Instantiate.h"
+#include "platform/core/Reflect.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 using namespace platform;
 using namespace physics_tests;
 using testing_support::TestWorld;
 
 namespace {
+
+/// A zone behaviour whose enter handler fails.
+class ThrowOnEnter : public Behaviour {
+    GW_OBJECT(ThrowOnEnter, Behaviour)
+public:
+    void OnTriggerEnter(Collider&) override { throw std::runtime_error("boom"); }
+};
+GW_REFLECT(ThrowOnEnter) {}
 
 struct TriggerScene {
     TestWorld test;
@@ -128,4 +139,22 @@ TEST(Triggers, TimeScaleZeroFreezesMessagesAndBodies) {
     scene.test.world().time.timeScale = 1;
     scene.test.Step(5);
     EXPECT_LT(scene.cart->transform()->position().y, before.y);
+}
+
+// A trigger handler that throws ends its own call: the zone's next behaviour still hears the
+// entry, and the frame goes on.
+TEST(Triggers, AHandlerThatThrowsLetsTheNextBehaviourHearTheMessage) {
+    TestWorld test;
+    Messages().clear();
+    BoxCollider* zone = MakeBox("Zone", {0, 0, 0}, {2, 2, 2}, true);
+    zone->gameObject()->AddComponent<ThrowOnEnter>();
+    zone->gameObject()->AddComponent<ContactRecorder>();
+    BoxCollider* cart = MakeBox("Cart", {-5, 0, 0}, {1, 1, 1});
+    cart->gameObject()->AddComponent<Rigidbody>()->isKinematic = true;
+    test.Step();
+    cart->transform()->SetPosition({0, 0, 0});
+    EXPECT_NO_THROW(test.Step(2));
+    EXPECT_EQ(Count("Zone:TriggerEnter:Cart"), 1);
+    EXPECT_TRUE(TestWorld::Logged(LogLevel::Error,
+                                  "Exception in OnTriggerEnter of Zone (ThrowOnEnter): boom"));
 }
