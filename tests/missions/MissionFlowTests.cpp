@@ -267,7 +267,9 @@ TEST(MissionController, RewardAndFinishReachTheFileTogether) {
         EXPECT_TRUE(paid || saved->money == moneyBefore) << saved->money;
         EXPECT_EQ(record(1)->finished, paid);
         EXPECT_EQ(record(2) != nullptr && !record(2)->locked, paid);
-        if (completed) EXPECT_TRUE(paid);
+        if (completed) {
+            EXPECT_TRUE(paid);
+        }
     }
     EXPECT_TRUE(completed);
 }

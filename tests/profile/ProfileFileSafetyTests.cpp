@@ -179,7 +179,9 @@ TEST(ProfileFileSafety, UnreadableBackupIsKeptAsideToo) {
         auto keptFile = data.FilesStartingWith("playerProfile.json.corrupt-");
         auto keptBackup = data.FilesStartingWith("playerProfile.json.bak.corrupt-");
         ASSERT_EQ(keptFile.size(), fileMissing ? 0u : 1u);
-        if (!fileMissing) EXPECT_EQ(DataFolder::Read(data.File(keptFile[0])), "{");
+        if (!fileMissing) {
+            EXPECT_EQ(DataFolder::Read(data.File(keptFile[0])), "{");
+        }
         ASSERT_EQ(keptBackup.size(), 1u);
         EXPECT_EQ(DataFolder::Read(data.File(keptBackup[0])), "}");
         EXPECT_EQ(profile->keptAsidePath().empty(), false);
