@@ -57,6 +57,7 @@ constexpr float kStrongTurn = 0.8f;   // from here on the tracks only turn, neve
 constexpr float kTurnRate = 40.0f;    // degrees per second at full turn
 constexpr float kHandbrakeOn = 0.1f;
 constexpr float kWheeledHandbrakeFactor = 2.5f;
+constexpr float kRetarderBand = 1.0f; // km/h past the maximum speed for full holding torque
 constexpr float kReverseSpeed = 1.0f; // km/h: slower than this counts as standing for reverse
 constexpr float kDigTorque = 5000;
 constexpr float kDigMaxSpeed = 10;
@@ -227,7 +228,10 @@ platform::Routine VehiclePhysics::GearChangeRoutine(int gear, int newDirection) 
 void VehiclePhysics::Engine() {
     float pedal = direction > 0 ? throttleInput : brakeInput;
     float torque = 0;
-    if (canControl && !changingGear && std::fabs(speed) < maxspeed) {
+    // The speed limit only stops the engine from driving faster the way the vehicle already
+    // goes: rolling back against the gear, it keeps its full torque to stop and turn it round.
+    bool pastLimit = std::fabs(speed) >= maxspeed && speed * static_cast<float>(direction) > 0;
+    if (canControl && !changingGear && !pastLimit) {
         float ratio = direction < 0 ? reverseGearRatio : gearRatios[currentGear];
         // engineTorque is what first gear gives; higher gears give less in proportion.
         torque = engineTorque * EngineTorqueFactor(engineRPM) * (ratio / gearRatios.front()) *
@@ -252,6 +256,13 @@ void VehiclePhysics::Braking() {
         // The pedal that does not drive in the current direction brakes.
         float pedal = direction > 0 ? brakeInput : throttleInput;
         torque = brakeTorque * pedal;
+        // Driven down a slope past the maximum speed, the drive holds the vehicle back (the
+        // engine brake, a tracked machine's hydrostatic drive) in proportion to the excess.
+        float drivePedal = direction > 0 ? throttleInput : brakeInput;
+        float excess = std::fabs(speed) - maxspeed;
+        if (canControl && drivePedal > kHandbrakeOn && excess > 0 &&
+            speed * static_cast<float>(direction) > 0)
+            torque = std::max(torque, brakeTorque * std::min(1.0f, excess / kRetarderBand));
     }
     for (auto* wheel :
          {frontLeftWheel.get(), frontRightWheel.get(), rearLeftWheel.get(), rearRightWheel.get()})
