@@ -1,8 +1,8 @@
 // The shipped excavator and dump truck on slopes, on a tilted plane and on the map's own
 // terrain: how far each goes in 10 s with its sticks at rest, on the handbrake, at full drive
-// and at full reverse. A tracked machine stands on its tracks and climbs steep ground; a truck
-// holds on its handbrake and climbs loaded; going down, the speed limit holds the machine
-// instead of letting it run away.
+// and at full reverse; and every other vehicle on the slopes it is built for. A tracked machine
+// stands on its tracks and climbs steep ground; a truck holds on its handbrake and climbs loaded;
+// going down, the speed limit holds the machine instead of letting it run away.
 #include "platform/core/GameObject.h"
 #include "platform/core/Instantiate.h"
 #include "platform/core/Resources.h"
@@ -11,6 +11,7 @@
 #include "platform/mesh/Terrain.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/TerrainCollider.h"
+#include "profile/CarsConfig.h"
 #include "support/FlatGround.h"
 #include "support/ShippedContent.h"
 #include "support/TestWorld.h"
@@ -37,27 +38,22 @@ namespace {
 constexpr float kDegrees = 3.14159265f / 180.0f;
 constexpr float kSeconds = 10;
 constexpr float kSettleSeconds = 1;
-constexpr float kPayload = 10000; // kg of spoil in a full dump body
+constexpr float kDumpTruckPayload = 10.0f / 12.0f; // 10 t of spoil on the 12 t truck
 
-enum class Machine { Excavator, TruckEmpty, TruckLoaded };
 enum class Stick { Rest, Handbrake, Forward, Back };
 /// Hold: moves less than 10 cm in any direction. Climb: goes up the slope at least `metres`.
 /// Descend: goes down at least `metres`. Every run stays within its machine's maximum speed.
 enum class Expect { Hold, Climb, Descend };
 
 struct Case {
-    Machine machine;
+    std::string type;  ///< the vehicle template
+    float payload = 0; ///< cargo, as a share of the vehicle's own mass
     Stick stick;
     Expect expect;
     float metres = 0;
     bool across = false; ///< parked across the slope instead of facing up it
 };
 
-const char* Name(Machine m) {
-    return m == Machine::Excavator    ? "excavator"
-           : m == Machine::TruckEmpty ? "empty truck"
-                                      : "loaded truck";
-}
 const char* Name(Stick s) {
     return s == Stick::Rest        ? "rest"
            : s == Stick::Handbrake ? "handbrake"
@@ -69,24 +65,24 @@ const char* Name(Stick s) {
 /// for the holds also standing across the slope.
 std::vector<Case> CasesFor(float slope) {
     std::vector<Case> cases;
-    auto add = [&](Machine m, Stick s, Expect e, float metres = 0) {
-        cases.push_back({m, s, e, metres});
-        if (e == Expect::Hold) cases.push_back({m, s, e, metres, true});
+    auto add = [&](const char* type, float payload, Stick s, Expect e, float metres = 0) {
+        cases.push_back({type, payload, s, e, metres});
+        if (e == Expect::Hold) cases.push_back({type, payload, s, e, metres, true});
     };
-    add(Machine::Excavator, Stick::Rest, Expect::Hold);
+    add("Excavator", 0, Stick::Rest, Expect::Hold);
     if (slope <= 25) {
-        add(Machine::Excavator, Stick::Forward, Expect::Climb, 10);
-        add(Machine::Excavator, Stick::Back, Expect::Descend, 10);
+        add("Excavator", 0, Stick::Forward, Expect::Climb, 10);
+        add("Excavator", 0, Stick::Back, Expect::Descend, 10);
     }
     if (slope <= 20) {
-        add(Machine::TruckEmpty, Stick::Handbrake, Expect::Hold);
-        add(Machine::TruckLoaded, Stick::Handbrake, Expect::Hold);
+        add("Truck", 0, Stick::Handbrake, Expect::Hold);
+        add("Truck", kDumpTruckPayload, Stick::Handbrake, Expect::Hold);
     }
     if (slope <= 15) {
-        add(Machine::TruckEmpty, Stick::Forward, Expect::Climb, 20);
-        add(Machine::TruckLoaded, Stick::Forward, Expect::Climb, 20);
+        add("Truck", 0, Stick::Forward, Expect::Climb, 20);
+        add("Truck", kDumpTruckPayload, Stick::Forward, Expect::Climb, 20);
     }
-    if (slope <= 8) add(Machine::TruckEmpty, Stick::Back, Expect::Descend, 10);
+    if (slope <= 8) add("Truck", 0, Stick::Back, Expect::Descend, 10);
     return cases;
 }
 
@@ -105,10 +101,9 @@ struct Outcome {
 Outcome Drive(TestWorld& test, const Case& c, const Vector3& at, const Vector3& uphill,
               float reach = 1e6f) {
     AxisRegistry::Virtual().Clear();
-    bool truck = c.machine != Machine::Excavator;
-    platform::Template* source = platform::Resources::LoadTemplate(
-        truck ? "templates/cars/Truck.json" : "templates/cars/Excavator.json");
-    EXPECT_NE(source, nullptr);
+    platform::Template* source =
+        platform::Resources::LoadTemplate("templates/cars/" + c.type + ".json");
+    EXPECT_NE(source, nullptr) << c.type;
     if (!source) return {};
     Vector3 side = Vector3::Cross(Vector3::up(), uphill).normalized();
     Vector3 normal = Vector3::Cross(uphill, side).normalized();
@@ -116,20 +111,21 @@ Outcome Drive(TestWorld& test, const Case& c, const Vector3& at, const Vector3& 
     GameObject* vehicle = platform::Instantiate(*source, at + normal * 0.05f, rotation);
     auto* body = vehicle->GetComponent<platform::Rigidbody>();
     auto* physics = vehicle->GetComponent<VehiclePhysics>();
-    if (c.machine == Machine::TruckLoaded) body->mass += kPayload;
+    body->mass *= 1 + c.payload;
+    bool tracked = physics->excavator;
 
-    // The truck's handbrake is its on-screen button; pedals and sticks are named axes. Both
-    // machines first settle onto the slope standing on their brakes.
+    // The handbrake is the on-screen button; pedals and sticks are named axes. Every machine
+    // first settles onto the slope standing on its brakes (a tracked one on its resting sticks).
     auto* button = GameObject::Create("Handbrake")->AddComponent<VehicleOnScreenControl>();
-    if (truck) physics->handbrakeControl = button;
+    if (!tracked) physics->handbrakeControl = button;
     button->SimulatePress();
     test.Simulate(kSettleSeconds);
     if (c.stick != Stick::Handbrake) button->SimulateRelease();
     auto& axes = AxisRegistry::Virtual();
     if (c.stick == Stick::Forward)
-        axes.SetAxis(truck ? physics->throttleAxisName : physics->excavatorVerticalAxis, 1);
+        axes.SetAxis(tracked ? physics->excavatorVerticalAxis : physics->throttleAxisName, 1);
     if (c.stick == Stick::Back) {
-        if (truck)
+        if (!tracked)
             axes.SetAxis(physics->brakeAxisName, 1);
         else
             axes.SetAxis(physics->excavatorVerticalAxis, -1);
@@ -157,8 +153,9 @@ Outcome Drive(TestWorld& test, const Case& c, const Vector3& at, const Vector3& 
 /// Checks a run against its case; a failure names the row of the table.
 void Check(const Case& c, const Outcome& out, float slope) {
     std::ostringstream line;
-    line << slope << " deg" << (c.across ? " across" : "") << ", " << Name(c.machine) << ", "
-         << Name(c.stick) << ": " << out.uphill << " m, top " << out.topSpeed << " km/h";
+    line << slope << " deg" << (c.across ? " across" : "") << ", " << c.type;
+    if (c.payload > 0) line << " loaded";
+    line << ", " << Name(c.stick) << ": " << out.uphill << " m, top " << out.topSpeed << " km/h";
     SCOPED_TRACE(line.str());
     EXPECT_TRUE(out.upright);
     EXPECT_LE(out.topSpeed, out.maxSpeed * 1.1f + 0.5f) << "the speed limit holds";
@@ -229,5 +226,44 @@ TEST(VehicleSlopes, DistanceInTenSecondsOnTheMapTerrain) {
         ASSERT_NEAR(measured, s.slope, 1.5f) << "the spot at " << s.x << ", " << s.z;
         for (const Case& c : CasesFor(s.slope))
             Check(c, Drive(test, c, at, uphill, kEvenStretch), s.slope);
+    }
+}
+
+// Every vehicle of the configuration on the slopes it is built for: a tracked machine stands
+// on its resting sticks at 30 degrees and climbs 25; a wheeled one stands on its handbrake at
+// 20 degrees and climbs 15 with a load of a third of its own mass.
+TEST(VehicleSlopes, EveryConfiguredVehicleHoldsAndClimbsItsSlopes) {
+    TestWorld test;
+    UseShippedContent();
+    std::string error;
+    auto* cars = platform::Resources::Load<CarsConfig>("config/cars.json", &error);
+    ASSERT_NE(cars, nullptr) << error;
+    for (const CarConfig& config : cars->cars) {
+        ASSERT_NE(config.carTemplate.get(), nullptr);
+        std::string type = CarTypeName(config.carType);
+        GameObject* probe = platform::Instantiate(*config.carTemplate);
+        bool tracked = probe->GetComponent<VehiclePhysics>()->excavator;
+        platform::Destroy(probe);
+        test.Step();
+        struct Run {
+            float slope;
+            Case c;
+        };
+        std::vector<Run> runs;
+        if (tracked)
+            runs = {{30, {type, 0, Stick::Rest, Expect::Hold}},
+                    {25, {type, 0, Stick::Forward, Expect::Climb, 5}}};
+        else
+            runs = {{20, {type, 0, Stick::Handbrake, Expect::Hold}},
+                    {15, {type, 1.0f / 3, Stick::Forward, Expect::Climb, 5}}};
+        for (const Run& run : runs) {
+            // Each run on its own plane, far from the others.
+            GameObject* ground = testing_support::FlatGround();
+            Quaternion tilt = Quaternion::Euler(-run.slope, 0, 0);
+            ground->transform()->SetRotation(tilt);
+            Check(run.c, Drive(test, run.c, Vector3::zero(), tilt * Vector3::forward()), run.slope);
+            platform::Destroy(ground);
+            test.Step();
+        }
     }
 }

@@ -1172,7 +1172,7 @@ void PhysicsWorld::Impl::Deliver(const PendingMessage& message) {
 namespace {
 
 /// Seconds in which a braked wheel that has been pushed off its standing point returns to it.
-constexpr float kHoldReturnSeconds = 0.25f;
+constexpr float kHoldReturnSeconds = 1.0f;
 
 /// Nearest hit that is neither a trigger nor part of the given body.
 struct WheelRayCallback : btCollisionWorld::ClosestRayResultCallback {
