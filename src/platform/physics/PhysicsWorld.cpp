@@ -1178,6 +1178,9 @@ void PhysicsWorld::Impl::Deliver(const PendingMessage& message) {
 
 namespace {
 
+/// Seconds in which a braked wheel that has been pushed off its standing point returns to it.
+constexpr float kHoldReturnSeconds = 1.0f;
+
 /// Nearest hit that is neither a trigger nor part of the given body.
 struct WheelRayCallback : btCollisionWorld::ClosestRayResultCallback {
     const BodyState* self;
@@ -1222,6 +1225,7 @@ void PhysicsWorld::Impl::UpdateWheels(BodyState& state, float dt) {
         float previousCompression = wheel->compression_;
         wheel->grounded_ = ray.hasHit();
         if (!wheel->grounded_) {
+            wheel->holding_ = false;
             wheel->compression_ = 0;
             wheel->hitDistance_ = travel;
             wheel->hitCollider_.Reset();
@@ -1268,16 +1272,52 @@ void PhysicsWorld::Impl::UpdateWheels(BodyState& state, float dt) {
                 float effective = denominator > 0 ? 1.0f / denominator : bodyMass;
                 return 0.8f * effective / static_cast<float>(std::max(wheelCount, 1));
             };
-            float sideSlip = sideSpeed / groundSpeed;
-            float sideLimit = wheel->sidewaysFriction.Evaluate(sideSlip) * suspension;
-            float sideForce = std::clamp(-sideSpeed * share(side) / dt, -sideLimit, sideLimit);
+            // This wheel's part of the weight that pulls the body along the ground: its load
+            // times the slope's pull per unit of load, along the heading and sideways. Holding
+            // against it as well as against the current speed is what keeps a braked vehicle
+            // standing on a slope instead of creeping down it step by step.
+            Vector3 gravity = FromBt(body.getGravity());
+            float intoGround = -Vector3::Dot(gravity, normal);
+            float forwardPull = 0, sidePull = 0;
+            if (intoGround > 1e-3f) {
+                forwardPull = suspension * Vector3::Dot(gravity, forward) / intoGround;
+                sidePull = suspension * Vector3::Dot(gravity, side) / intoGround;
+            }
 
+            // Up to its grip a tyre does not slide: the static grip is never below the
+            // sliding one.
+            float sideSlip = sideSpeed / groundSpeed;
+            float sideLimit = std::max(wheel->sidewaysFriction.Evaluate(sideSlip),
+                                       wheel->sidewaysFriction.stiffness *
+                                           std::min(wheel->sidewaysFriction.asymptoteValue,
+                                                    wheel->sidewaysFriction.extremumValue)) *
+                              suspension;
+
+            // A wheel braked to a stand keeps its place: the speed it is steered to brings its
+            // contact back to where it stopped, so that small errors of the above do not add
+            // up to a creep. A wheel pushed far off that point slid and starts holding anew.
             float drive = wheel->motorTorque / radius;
             float brake = std::max(0.0f, wheel->brakeTorque) / radius;
-            // Braking never pushes the wheel backwards: at most the force that stops it.
-            float stopForce = std::fabs(forwardSpeed) * share(forward) / dt;
-            float braking = -std::copysign(std::min(brake, stopForce), forwardSpeed);
-            if (std::fabs(forwardSpeed) < 1e-3f) braking = -std::clamp(drive, -brake, brake);
+            bool holding =
+                brake > 0 && std::fabs(drive) <= brake && std::fabs(forwardSpeed) < 0.05f;
+            if (holding && (!wheel->holding_ || (point - wheel->holdPoint_).magnitude() > 0.2f))
+                wheel->holdPoint_ = point;
+            wheel->holding_ = holding;
+            float forwardTarget = 0, sideTarget = 0;
+            if (holding) {
+                Vector3 offset = point - wheel->holdPoint_;
+                forwardTarget = -Vector3::Dot(offset, forward) / kHoldReturnSeconds;
+                sideTarget = -Vector3::Dot(offset, side) / kHoldReturnSeconds;
+            }
+            float sideForce = std::clamp((sideTarget - sideSpeed) * share(side) / dt - sidePull,
+                                         -sideLimit, sideLimit);
+
+            // The brake gives what it takes to stop the wheel's contact within this step and
+            // hold it there, up to its torque; it never pushes the wheel backwards.
+            float stopForce = (forwardTarget - forwardSpeed) * share(forward) / dt - forwardPull;
+            float braking = std::clamp(stopForce - drive, -brake, brake);
+            if (forwardSpeed > 1e-3f) braking = std::min(braking, 0.0f);
+            if (forwardSpeed < -1e-3f) braking = std::max(braking, 0.0f);
             float longitudinal = drive + braking;
             float wheelSpeed = wheel->angularVelocity_ * radius;
             float forwardSlip = (wheelSpeed - forwardSpeed) / groundSpeed;
@@ -1295,8 +1335,7 @@ void PhysicsWorld::Impl::UpdateWheels(BodyState& state, float dt) {
                 body.activate(true);
             }
             // A gripping wheel rolls with the ground; a locked one stands.
-            bool locked = brake > 0 && std::fabs(forwardSpeed) < 0.05f && std::fabs(drive) <= brake;
-            wheel->angularVelocity_ = locked ? 0.0f : forwardSpeed / radius;
+            wheel->angularVelocity_ = holding ? 0.0f : forwardSpeed / radius;
 
             wheel->hit_.point = point;
             wheel->hit_.normal = normal;

@@ -82,6 +82,8 @@ private:
     float compression_ = 0;     ///< m along the travel
     float hitDistance_ = 0;     ///< m from the top to the wheel centre
     bool grounded_ = false;
+    bool holding_ = false; ///< braked to a stand: the contact is held at holdPoint_
+    Vector3 holdPoint_;    ///< world point of the contact where the wheel stopped
     WheelHit hit_;
     Ref<Collider> hitCollider_;
 };

@@ -57,7 +57,10 @@ constexpr float kStrongTurn = 0.8f;   // from here on the tracks only turn, neve
 constexpr float kTurnRate = 40.0f;    // degrees per second at full turn
 constexpr float kHandbrakeOn = 0.1f;
 constexpr float kWheeledHandbrakeFactor = 2.5f;
-constexpr float kReverseSpeed = 1.0f; // km/h: slower than this counts as standing for reverse
+constexpr float kRetarderBand = 1.0f;  // km/h past the maximum speed for full holding torque
+constexpr float kGovernorBand = 1.0f;  // km/h below the maximum speed over which the drive eases
+constexpr float kGovernorShare = 0.1f; // ... or this share of the maximum speed, if more
+constexpr float kReverseSpeed = 1.0f;  // km/h: slower than this counts as standing for reverse
 constexpr float kDigTorque = 5000;
 constexpr float kDigMaxSpeed = 10;
 constexpr float kDigSeconds = 2;
@@ -227,11 +230,19 @@ platform::Routine VehiclePhysics::GearChangeRoutine(int gear, int newDirection) 
 void VehiclePhysics::Engine() {
     float pedal = direction > 0 ? throttleInput : brakeInput;
     float torque = 0;
-    if (canControl && !changingGear && std::fabs(speed) < maxspeed) {
+    // The speed limit only keeps the engine from driving faster the way the vehicle already
+    // goes, easing the torque off over the last stretch below it: rolling back against the
+    // gear, the vehicle keeps its full torque to stop and turn it round.
+    float governor = 1;
+    if (speed * static_cast<float>(direction) > 0) {
+        float band = std::max(kGovernorBand, kGovernorShare * maxspeed);
+        governor = platform::Mathf::Clamp01((maxspeed - std::fabs(speed)) / band);
+    }
+    if (canControl && !changingGear && governor > 0) {
         float ratio = direction < 0 ? reverseGearRatio : gearRatios[currentGear];
         // engineTorque is what first gear gives; higher gears give less in proportion.
         torque = engineTorque * EngineTorqueFactor(engineRPM) * (ratio / gearRatios.front()) *
-                 pedal * boostInput * static_cast<float>(direction);
+                 pedal * boostInput * governor * static_cast<float>(direction);
     }
     auto drive = [&](const platform::Ref<platform::WheelCollider>& wheel, bool driven) {
         if (wheel) wheel->motorTorque = driven ? torque : 0;
@@ -252,6 +263,13 @@ void VehiclePhysics::Braking() {
         // The pedal that does not drive in the current direction brakes.
         float pedal = direction > 0 ? brakeInput : throttleInput;
         torque = brakeTorque * pedal;
+        // Driven down a slope past the maximum speed, the drive holds the vehicle back (the
+        // engine brake, a tracked machine's hydrostatic drive) in proportion to the excess.
+        float drivePedal = direction > 0 ? throttleInput : brakeInput;
+        float excess = std::fabs(speed) - maxspeed;
+        if (canControl && drivePedal > kHandbrakeOn && excess > 0 &&
+            speed * static_cast<float>(direction) > 0)
+            torque = std::max(torque, brakeTorque * std::min(1.0f, excess / kRetarderBand));
     }
     for (auto* wheel :
          {frontLeftWheel.get(), frontRightWheel.get(), rearLeftWheel.get(), rearRightWheel.get()})
