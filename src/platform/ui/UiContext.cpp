@@ -60,11 +60,12 @@ const ImWchar* LatinAndCyrillicRanges() {
 // the file's bytes for as long as the atlas uses them.
 ImFont* AddFirstUsableFont(const char* use, const std::vector<std::string>& families,
                            ImFontConfig& config, const ImWchar* ranges,
-                           std::vector<std::vector<unsigned char>>& kept) {
+                           std::vector<std::vector<unsigned char>>& kept,
+                           const std::function<void(const std::string&)>& warn) {
     std::vector<std::string> problems;
     std::vector<FontFile::Source> sources = FontFile::Sources(use, families, &problems);
     for (const std::string& problem : problems)
-        Log::Warning(problem);
+        warn(problem);
     ImGuiIO& io = ImGui::GetIO();
     for (const FontFile::Source& source : sources) {
         // The rasteriser trusts every offset in a font file; a file cut short or not a font
@@ -72,7 +73,7 @@ ImFont* AddFirstUsableFont(const char* use, const std::vector<std::string>& fami
         std::string error;
         std::optional<std::vector<unsigned char>> data = FontFile::Load(source, &error);
         if (!data) {
-            Log::Warning("UI font \"" + source.label + "\" refused: " + error);
+            warn("UI font \"" + source.label + "\" refused: " + error);
             continue;
         }
         kept.push_back(std::move(*data));
@@ -145,13 +146,20 @@ void UiContext::BuildFonts() {
     ImGuiIO& io = ImGui::GetIO();
     io.Fonts->Clear();
     fontData_.clear();
+    // The atlas is built again on every language change; each problem is told once.
+    auto warn = [this](const std::string& text) {
+        if (std::find(fontWarnings_.begin(), fontWarnings_.end(), text) != fontWarnings_.end())
+            return;
+        fontWarnings_.push_back(text);
+        Log::Warning(text);
+    };
     ImFontConfig config;
     config.OversampleH = 2;
     config.OversampleV = 1;
-    ImFont* font =
-        AddFirstUsableFont("main", kDefaultFamilies, config, LatinAndCyrillicRanges(), fontData_);
+    ImFont* font = AddFirstUsableFont("main", kDefaultFamilies, config, LatinAndCyrillicRanges(),
+                                      fontData_, warn);
     if (!font) {
-        Log::Warning("No usable UI font; texts use the built-in font, Latin only");
+        warn("No usable UI font; texts use the built-in font, Latin only");
         ImFontConfig fallback;
         fallback.SizePixels = kAtlasFontSize;
         io.Fonts->AddFontDefault(&fallback);
@@ -170,7 +178,7 @@ void UiContext::BuildFonts() {
         state_->cjkRanges.clear();
         builder.BuildRanges(&state_->cjkRanges);
         cjkLoaded_ = AddFirstUsableFont("cjk", kDefaultCjkFamilies, merge, state_->cjkRanges.Data,
-                                        fontData_) != nullptr;
+                                        fontData_, warn) != nullptr;
         if (!cjkLoaded_ && !cjkWarned_) {
             Log::Warning("No CJK font installed (fonts-wqy-microhei); such texts show as boxes");
             cjkWarned_ = true;
@@ -182,7 +190,10 @@ void UiContext::BuildFonts() {
     ++fontAtlasVersion_;
 }
 
-void UiContext::ReloadFonts() { BuildFonts(); }
+void UiContext::ReloadFonts() {
+    fontWarnings_.clear();
+    BuildFonts();
+}
 
 void UiContext::SetCjkGlyphs(bool wanted, std::string_view texts) {
     std::vector<char32_t> extra;

@@ -126,6 +126,7 @@ private:
     bool cjkWarned_ = false;
     std::vector<char32_t> extraGlyphs_;                ///< sorted, each once
     std::vector<std::vector<unsigned char>> fontData_; ///< the atlas's font files, while built
+    std::vector<std::string> fontWarnings_;            ///< told since the last reload
     int fontAtlasVersion_ = 0;
     struct Overlay {
         int id;

@@ -161,9 +161,10 @@ TEST(Text, TextsThatAreNotUtf8MeasureAndDraw) {
     auto* label = ui.MakeRect("Label", canvas, {300, 300}, {60, 200})->AddComponent<Text>();
     label->fontSize = 20;
     for (const std::string& text :
-         {std::string("Caf\xE9 cr\xE8me br\xFBl\xE9e"), std::string("cut \xE4\xB8"),
-          std::string("\xE4\xB8"), std::string("\x80\xBF\xFF"), std::string("\xF0\x9F\x9A"),
-          std::string("nul\0inside", 11)}) {
+         {std::string("Caf\xE9 cr\xE8me br\xFBl\xE9"
+                      "e"),
+          std::string("cut \xE4\xB8"), std::string("\xE4\xB8"), std::string("\x80\xBF\xFF"),
+          std::string("\xF0\x9F\x9A"), std::string("nul\0inside", 11)}) {
         SCOPED_TRACE(platform::Utf8::Valid(text));
         label->text = text;
         EXPECT_GT(label->preferredSize().x, 0);
