@@ -55,6 +55,11 @@ LocalizationService::LoadLocalizeFileHelper(std::string* problem) {
     Table table = ParseLocalizeFile(*text);
     // An empty file would show every label as a missing key; the fallback reads better.
     if (table.keys.empty()) return fail("its file " + path + " holds no texts");
+    // Kept as it is (labels show the bad bytes as replacement characters), but said once.
+    if (problem && !platform::Utf8::IsValid(*text))
+        platform::Log::Warning(
+            "Language file " + path +
+            " is not valid UTF-8; labels show its invalid bytes as replacement characters");
     return table;
 }
 

@@ -68,7 +68,8 @@ private:
     void Initialize();
     static std::string GetLocalization();
     /// The table of the current language, or none when its name is refused or its file is
-    /// missing, unreadable or empty (`problem`, when given, says which).
+    /// missing, unreadable or empty. `problem`, when given, says which, and a file that is not
+    /// UTF-8 is warned about.
     static std::optional<Table> LoadLocalizeFileHelper(std::string* problem);
     void LoadDefault();
     /// Asks the UI for the glyphs the current table's texts use.

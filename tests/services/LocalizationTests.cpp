@@ -180,11 +180,20 @@ TEST(LocalizationService, ALanguageThatCannotBeUsedIsNamedInAWarning) {
         for (const std::string& part : c.named)
             EXPECT_NE(warnings[0].find(part), std::string::npos) << warnings[0];
     }
-    // A language that loads says nothing.
+    // A language that loads says nothing; one saved in another encoding loads as it is, and
+    // says so.
     Languages world;
     platform::Application::SetSystemLanguage("English");
-    LocalizationService::Instance()->SetLocalization("German");
+    LocalizationService* service = LocalizationService::Instance();
+    service->SetLocalization("German");
     EXPECT_EQ(platform::Log::CountCaptured(LogLevel::Warning), 0);
+    world.test.WriteContent("Localization/French.txt", "Key,Text\nhello,Caf\xE9\n");
+    service->SetLocalization("French");
+    EXPECT_EQ(service->GetTextByKey("hello"), "Caf\xE9");
+    EXPECT_TRUE(TestWorld::Logged(
+        LogLevel::Warning,
+        "Language file Localization/French.txt is not valid UTF-8; labels show its "
+        "invalid bytes as replacement characters"));
 }
 
 TEST(LocalizationService, EmptyAndMissingKeys) {

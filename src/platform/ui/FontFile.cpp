@@ -153,6 +153,11 @@ std::string CheckGlyphs(const FontBytes& bytes, const Table& glyf, const Table& 
         if (contours > 0) {
             uint64_t p = at + 10 + 2ull * contours;
             if (p + 2 > limit) return "a glyph is cut short";
+            // The outline walk finds each contour's start from these ends; out of order, it
+            // would read on past them.
+            for (int16_t c = 1; c < contours; ++c)
+                if (bytes.U16(at + 10 + 2ull * c) <= bytes.U16(at + 8 + 2ull * c))
+                    return "a glyph's contours are out of order";
             uint64_t points = 1ull + bytes.U16(p - 2);
             p += 2 + bytes.U16(p);
             uint64_t coordinates = 0;
