@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -315,7 +316,12 @@ std::optional<std::vector<unsigned char>> FontFile::Load(const Source& source, s
 std::optional<FontFile::Source> FontFile::FindSystemFamily(const std::string& family) {
     static std::once_flag initialised;
     static bool available = false;
-    std::call_once(initialised, [] { available = FcInit(); });
+    std::call_once(initialised, [] {
+        available = FcInit();
+        // fontconfig keeps its configuration and caches to the end; handing them back at exit
+        // keeps the leak checker of sanitizer builds quiet about them.
+        if (available) std::atexit(FcFini);
+    });
     if (!available || family.empty()) return std::nullopt;
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
