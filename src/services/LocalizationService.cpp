@@ -3,8 +3,10 @@
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Utf8.h"
 #include "platform/io/Application.h"
 #include "platform/io/PlayerPrefs.h"
+#include "platform/ui/UiContext.h"
 #include "services/CSVReader.h"
 
 #include <cctype>
@@ -20,7 +22,8 @@ void LocalizationService::Awake() {
 
 void LocalizationService::Initialize() {
     SetLocalization(GetLocalization());
-    localizationLibrary = LoadLocalizeFileHelper();
+    localizationLibrary = LoadLocalizeFileHelper(nullptr);
+    UpdateGlyphs();
 }
 
 std::string LocalizationService::GetLocalization() {
@@ -36,19 +39,44 @@ bool LocalizationService::IsValidLanguageName(std::string_view name) {
     return true;
 }
 
-std::optional<LocalizationService::Table> LocalizationService::LoadLocalizeFileHelper() {
-    if (!IsValidLanguageName(_localization)) return std::nullopt;
+std::optional<LocalizationService::Table>
+LocalizationService::LoadLocalizeFileHelper(std::string* problem) {
+    auto fail = [problem](std::string reason) -> std::optional<Table> {
+        if (problem) *problem = std::move(reason);
+        return std::nullopt;
+    };
+    if (!IsValidLanguageName(_localization))
+        return fail("the name \"" + _localization +
+                    "\" is refused (a language name is letters, digits, spaces, '_' and '-')");
+    const std::string path = LocalizationFilePath() + FileExtension;
     std::string error;
-    std::optional<std::string> text =
-        platform::Resources::LoadText(LocalizationFilePath() + FileExtension, &error);
-    if (!text) return std::nullopt;
-    return ParseLocalizeFile(*text);
+    std::optional<std::string> text = platform::Resources::LoadText(path, &error);
+    if (!text) return fail("its file " + path + " cannot be used (" + error + ")");
+    Table table = ParseLocalizeFile(*text);
+    // An empty file would show every label as a missing key; the fallback reads better.
+    if (table.keys.empty()) return fail("its file " + path + " holds no texts");
+    // Kept as it is (labels show the bad bytes as replacement characters), but said once.
+    if (problem && !platform::Utf8::IsValid(*text))
+        platform::Log::Warning(
+            "Language file " + path +
+            " is not valid UTF-8; labels show its invalid bytes as replacement characters");
+    return table;
 }
 
 void LocalizationService::SetLocalization(const std::string& name) {
     _localization = name;
-    localizationLibrary = LoadLocalizeFileHelper();
-    if (!localizationLibrary && name != DefaultLocalizationName) LoadDefault();
+    std::string problem;
+    localizationLibrary = LoadLocalizeFileHelper(&problem);
+    if (!localizationLibrary && name != DefaultLocalizationName) {
+        platform::Log::Warning("Language \"" + name + "\": " + problem +
+                               "; using the default language");
+        LoadDefault();
+    } else {
+        if (!localizationLibrary)
+            platform::Log::Warning("Language \"" + name + "\": " + problem +
+                                   "; texts show as missing keys");
+        UpdateGlyphs();
+    }
     // The preference keeps the requested language, so the next start asks for it again.
     platform::PlayerPrefs::SetString(PreferenceKey, name);
     OnChangeLocalization.Invoke();
@@ -59,9 +87,31 @@ void LocalizationService::LoadDefault() {
     bool chinese =
         system == "Chinese" || system == "ChineseSimplified" || system == "ChineseTraditional";
     _localization = chinese ? DefaultChineseLocalization : DefaultLocalizationName;
-    localizationLibrary = LoadLocalizeFileHelper();
+    std::string problem;
+    localizationLibrary = LoadLocalizeFileHelper(&problem);
+    if (!localizationLibrary)
+        platform::Log::Warning("Default language \"" + _localization + "\": " + problem +
+                               "; texts show as missing keys");
+    UpdateGlyphs();
     platform::PlayerPrefs::SetString(PreferenceKey, _localization);
     OnChangeLocalization.Invoke();
+}
+
+bool LocalizationService::NeedsCjkGlyphs(const Table& table) {
+    for (const auto& [key, text] : table.texts)
+        for (size_t at = 0; at < text.size();)
+            // From the CJK radicals on: ideographs, kana, Hangul and the full-width forms.
+            if (platform::Utf8::Decode(text, at) >= 0x2E80) return true;
+    return false;
+}
+
+void LocalizationService::UpdateGlyphs() {
+    bool cjk = localizationLibrary && NeedsCjkGlyphs(*localizationLibrary);
+    std::string texts;
+    if (cjk)
+        for (const auto& [key, text] : localizationLibrary->texts)
+            texts += text;
+    platform::UiContext::Get().SetCjkGlyphs(cjk, texts);
 }
 
 std::string LocalizationService::ErrorKeyText(const std::string& key) {
@@ -87,7 +137,7 @@ std::vector<std::string> LocalizationService::GetLocalizations() const {
 }
 
 std::vector<std::string> LocalizationService::GetLocalizationKeys() {
-    std::optional<Table> table = LoadLocalizeFileHelper();
+    std::optional<Table> table = LoadLocalizeFileHelper(nullptr);
     return table ? table->keys : std::vector<std::string>{};
 }
 

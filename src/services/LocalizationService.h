@@ -57,6 +57,9 @@ public:
     /// True for a name that may name a language file: letters, digits, spaces, '_' and '-'.
     /// Anything else (a separator, "..") would make the name a path of its own.
     static bool IsValidLanguageName(std::string_view name);
+    /// Whether a table's texts use Chinese, Japanese or Korean characters (the UI's main font
+    /// has none of them).
+    static bool NeedsCjkGlyphs(const Table& table);
     /// "[ERROR KEY <key>]".
     static std::string ErrorKeyText(const std::string& key);
     static inline const std::string EmptyText = "[EMPTY]";
@@ -64,9 +67,13 @@ public:
 private:
     void Initialize();
     static std::string GetLocalization();
-    /// The table of the current language, or none when it has no file.
-    static std::optional<Table> LoadLocalizeFileHelper();
+    /// The table of the current language, or none when its name is refused or its file is
+    /// missing, unreadable or empty. `problem`, when given, says which, and a file that is not
+    /// UTF-8 is warned about.
+    static std::optional<Table> LoadLocalizeFileHelper(std::string* problem);
     void LoadDefault();
+    /// Asks the UI for the glyphs the current table's texts use.
+    void UpdateGlyphs();
 
     static inline std::string _localization = "English";
 };

@@ -105,6 +105,9 @@ TEST(MainMenu, TellsOnceThatAnUnreadableProfileWasKeptAside) {
     DataFolder data;
     DataFolder::Write(data.File("playerProfile.json"), "not json");
     TestWorld test;
+    // A language file, so that the only warning is the profile's.
+    platform::Application::SetSystemLanguage("English");
+    test.WriteContent("Localization/English.txt", "Key,Text\nhello,Hello\n");
     test.WriteContent(
         "scenes/menu.json",
         SceneText("menu", false, true,
@@ -116,6 +119,7 @@ TEST(MainMenu, TellsOnceThatAnUnreadableProfileWasKeptAside) {
     ASSERT_TRUE(test.world().LoadSceneNow("menu"));
     test.Step(3);
     EXPECT_EQ(platform::Log::CountCaptured(LogLevel::Warning), warnings);
+    platform::Application::SetSystemLanguage("");
 }
 
 TEST(TestStuff, SpeedButtonsAndReleaseBuild) {

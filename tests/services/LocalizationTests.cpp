@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 using namespace ZQ::Localization;
 using platform::LogLevel;
 using platform::PlayerPrefs;
@@ -128,6 +131,69 @@ TEST(LocalizationService, ChangingTheLanguageNotifiesAndSwitchesTheTable) {
     service->SetLocalization("Missing"); // the fallback notifies as well
     EXPECT_EQ(notified, 3);
     EXPECT_EQ(service->GetTextByKey("hello"), "Hello");
+}
+
+// A language that cannot be used falls back to the default with a warning that names the
+// file (or the refused name), so that a player's "why is it English" has an answer in the log.
+TEST(LocalizationService, ALanguageThatCannotBeUsedIsNamedInAWarning) {
+    struct Case {
+        const char* what;
+        std::string language;
+        std::function<void(TestWorld&)> prepare;
+        std::vector<std::string> named; // parts of the one warning
+    };
+    const Case cases[] = {
+        {"missing file", "Klingon", nullptr, {"\"Klingon\"", "Localization/Klingon.txt"}},
+        {"empty file",
+         "Empty",
+         [](TestWorld& test) { test.WriteContent("Localization/Empty.txt", ""); },
+         {"Localization/Empty.txt", "holds no texts"}},
+        {"header only",
+         "Header",
+         [](TestWorld& test) { test.WriteContent("Localization/Header.txt", "Key,Text\n"); },
+         {"Localization/Header.txt", "holds no texts"}},
+        {"unreadable (a folder)",
+         "Folder",
+         [](TestWorld& test) {
+             std::filesystem::create_directories(test.contentFolder() / "Localization/Folder.txt");
+         },
+         {"Localization/Folder.txt", "not a file"}},
+        {"refused name",
+         "../Localization/German",
+         nullptr,
+         {"\"../Localization/German\"", "refused"}},
+        {"empty name", "", nullptr, {"\"\"", "refused"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Languages world;
+        platform::Application::SetSystemLanguage("English");
+        LocalizationService* service = LocalizationService::Instance();
+        if (c.prepare) c.prepare(world.test);
+        platform::Log::ClearCaptured();
+        service->SetLocalization(c.language);
+        EXPECT_EQ(service->GetTextByKey("hello"), "Hello") << "the default language's text";
+        std::vector<std::string> warnings;
+        for (const platform::LogEntry& entry : platform::Log::Captured())
+            if (entry.level == LogLevel::Warning) warnings.push_back(entry.text);
+        ASSERT_EQ(warnings.size(), 1u);
+        for (const std::string& part : c.named)
+            EXPECT_NE(warnings[0].find(part), std::string::npos) << warnings[0];
+    }
+    // A language that loads says nothing; one saved in another encoding loads as it is, and
+    // says so.
+    Languages world;
+    platform::Application::SetSystemLanguage("English");
+    LocalizationService* service = LocalizationService::Instance();
+    service->SetLocalization("German");
+    EXPECT_EQ(platform::Log::CountCaptured(LogLevel::Warning), 0);
+    world.test.WriteContent("Localization/French.txt", "Key,Text\nhello,Caf\xE9\n");
+    service->SetLocalization("French");
+    EXPECT_EQ(service->GetTextByKey("hello"), "Caf\xE9");
+    EXPECT_TRUE(TestWorld::Logged(
+        LogLevel::Warning,
+        "Language file Localization/French.txt is not valid UTF-8; labels show its "
+        "invalid bytes as replacement characters"));
 }
 
 TEST(LocalizationService, EmptyAndMissingKeys) {

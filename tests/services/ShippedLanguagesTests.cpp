@@ -2,8 +2,12 @@
 // scenes, templates and configuration assets name.
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Utf8.h"
+#include "platform/io/Application.h"
+#include "platform/ui/UiContext.h"
 #include "profile/CarsConfig.h"
 #include "profile/ContractsConfig.h"
+#include "profile/DataFolder.h"
 #include "profile/PlayerProfile.h"
 #include "services/LocalizationService.h"
 #include "support/ShippedContent.h"
@@ -127,4 +131,41 @@ TEST(ShippedLanguages, BothLanguagesHoldEveryKeyTheGameUses) {
         EXPECT_TRUE(englishTable.texts.count(key)) << key;
         EXPECT_TRUE(chineseTable.texts.count(key)) << key;
     }
+}
+
+// Whatever a language file shows must be drawable: with the language chosen, every character
+// of its file has a glyph in the fonts the game loaded for it (the missing-glyph stand-in
+// would read "????" on every label).
+TEST(ShippedLanguages, EveryCharacterOfALanguageIsInTheFontsLoadedForIt) {
+    testing_support::DataFolder data;
+    TestWorld test;
+    testing_support::UseShippedContent();
+    platform::Application::SetSystemLanguage("English");
+    platform::UiContext& ui = platform::UiContext::Get();
+    ui.ReloadFonts(); // the shipped font list
+    LocalizationService* service = LocalizationService::Instance();
+    std::set<std::string> languages;
+    for (const auto& entry : std::filesystem::directory_iterator(
+             testing_support::ShippedContentRoot() / "Localization"))
+        if (entry.path().extension() == LocalizationService::FileExtension)
+            languages.insert(entry.path().stem().string());
+    ASSERT_TRUE(languages.count("Chinese") && languages.count("English"));
+    for (const std::string& language : languages) {
+        SCOPED_TRACE(language);
+        service->SetLocalization(language);
+        ASSERT_EQ(LocalizationService::Localization(), language);
+        auto text = platform::Resources::LoadText("Localization/" + language + ".txt");
+        ASSERT_TRUE(text);
+        std::set<char32_t> missing;
+        for (size_t at = 0; at < text->size();)
+            if (char32_t c = platform::Utf8::Decode(*text, at); c >= 0x20 && !ui.HasGlyph(c))
+                missing.insert(c);
+        std::string shown;
+        for (char32_t c : missing)
+            platform::Utf8::Append(shown, c);
+        EXPECT_EQ(shown, "") << "characters without a glyph";
+    }
+    service->SetLocalization("English");
+    EXPECT_FALSE(ui.cjkGlyphs()) << "a Latin language does not keep the CJK atlas";
+    platform::Application::SetSystemLanguage("");
 }

@@ -65,13 +65,25 @@ std::string Resources::FullPath(std::string_view path, std::string* error) {
 std::optional<std::string> Resources::LoadText(std::string_view path, std::string* error) {
     std::string full = FullPath(path, error);
     if (full.empty()) return std::nullopt;
+    std::error_code ignored;
+    if (std::filesystem::is_directory(full, ignored)) {
+        SetError(error, "content path is a folder, not a file: " + full);
+        return std::nullopt;
+    }
     std::ifstream file(full, std::ios::binary);
     if (!file) {
-        SetError(error, "content file not found: " + full);
+        SetError(error, std::string(std::filesystem::exists(full, ignored)
+                                        ? "content file cannot be read: "
+                                        : "content file not found: ") +
+                            full);
         return std::nullopt;
     }
     std::ostringstream text;
     text << file.rdbuf();
+    if (file.bad()) {
+        SetError(error, "content file cannot be read: " + full);
+        return std::nullopt;
+    }
     return text.str();
 }
 

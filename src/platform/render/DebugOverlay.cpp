@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
+#include "platform/core/Utf8.h"
 #include "platform/core/World.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/UiContext.h"
@@ -15,7 +16,8 @@ namespace platform {
 DebugOverlay::DebugOverlay() {
     logListener_ = Log::AddListener([this](const LogEntry& entry) {
         std::lock_guard guard(logLock_);
-        logTail_.push_back(std::string(Log::LevelName(entry.level)) + ": " + entry.text);
+        logTail_.push_back(std::string(Log::LevelName(entry.level)) + ": " +
+                           Utf8::Valid(entry.text));
         while (logTail_.size() > kLogLines)
             logTail_.pop_front();
     });
@@ -34,11 +36,30 @@ std::deque<std::string> DebugOverlay::logTail() const {
     return logTail_;
 }
 
+std::vector<std::string> DebugOverlay::FieldLines(const Object& object) {
+    std::vector<std::string> lines;
+    Json fields = object.GetType().WriteFields(object);
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+        // A text from a file in another encoding is not UTF-8; the JSON writer would throw
+        // on it, so such bytes show as replacement characters.
+        std::string value = it.value().dump(-1, ' ', false, Json::error_handler_t::replace);
+        if (value.size() > kFieldWidth) {
+            size_t cut = kFieldWidth - 3;
+            // Cut at a character boundary, not inside a multi-byte character.
+            while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80)
+                --cut;
+            value = value.substr(0, cut) + "...";
+        }
+        lines.push_back(Utf8::Valid(it.key()) + ": " + value);
+    }
+    return lines;
+}
+
 namespace {
 
 void InspectObject(GameObject& object) {
     ImGui::PushID(&object);
-    bool open = ImGui::TreeNode("object", "%s%s", object.name.c_str(),
+    bool open = ImGui::TreeNode("object", "%s%s", Utf8::Valid(object.name).c_str(),
                                 object.activeInHierarchy() ? "" : "  (inactive)");
     if (open) {
         Vector3 p = object.transform()->position();
@@ -47,12 +68,8 @@ void InspectObject(GameObject& object) {
             if (!component || component.get() == object.transform()) continue;
             const TypeInfo& type = component->GetType();
             if (ImGui::TreeNode(component.get(), "%s", type.name.c_str())) {
-                Json fields = type.WriteFields(*component);
-                for (auto it = fields.begin(); it != fields.end(); ++it) {
-                    std::string value = it.value().dump();
-                    if (value.size() > 80) value = value.substr(0, 77) + "...";
-                    ImGui::Text("%s: %s", it.key().c_str(), value.c_str());
-                }
+                for (const std::string& line : DebugOverlay::FieldLines(*component))
+                    ImGui::TextUnformatted(line.c_str());
                 ImGui::TreePop();
             }
         }

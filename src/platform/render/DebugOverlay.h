@@ -5,9 +5,11 @@
 #include <deque>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace platform {
 
+class Object;
 class Renderer;
 
 /// The F3 debug overlay: frame time, draw calls and batches of the last frame, the tail of the
@@ -27,6 +29,10 @@ public:
     /// The log lines kept for the overlay, oldest first.
     std::deque<std::string> logTail() const;
     static constexpr size_t kLogLines = 14;
+    /// The inspector's lines for an object's reflected fields, "name: value" with long values
+    /// cut to kFieldWidth bytes; bytes that are not UTF-8 show as replacement characters.
+    static std::vector<std::string> FieldLines(const Object& object);
+    static constexpr size_t kFieldWidth = 80;
 
 private:
     void Draw();

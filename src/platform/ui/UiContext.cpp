@@ -3,9 +3,11 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Utf8.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/FontFile.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/OnScreenJoystick.h"
@@ -32,10 +34,9 @@ using ui_detail::Find;
 
 namespace {
 
-constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kDefaultCjkFonts[] = {
-    "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
-    "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc"};
+// The installed families used when content/fonts/fonts.json names none.
+const std::vector<std::string> kDefaultFamilies = {"DejaVu Sans"};
+const std::vector<std::string> kDefaultCjkFamilies = {"WenQuanYi Micro Hei", "Noto Sans CJK SC"};
 // The atlas is rasterised at this size; texts of other sizes are scaled from it.
 constexpr float kAtlasFontSize = 32;
 // A press that moves further than this inside a scroll view becomes a drag of the view.
@@ -47,42 +48,43 @@ ImU32 ToImColor(const Color& c) {
                std::clamp(c.b, 0.0f, 1.0f), std::clamp(c.a, 0.0f, 1.0f)));
 }
 
-std::vector<std::string> FontCandidates(const char* key,
-                                        std::initializer_list<const char*> defaults) {
-    std::vector<std::string> paths;
-    // content/fonts/fonts.json may list other files: { "main": [...], "cjk": [...] }; paths
-    // relative to the content root are looked up there.
-    if (!Resources::contentRoot().empty()) {
-        std::string ignored;
-        if (const Json* config = Resources::LoadJson("fonts/fonts.json", &ignored)) {
-            auto found = config->find(key);
-            if (found != config->end() && found->is_array())
-                for (const Json& entry : *found)
-                    if (entry.is_string()) {
-                        std::string path = entry.get<std::string>();
-                        if (!path.empty() && path[0] != '/') path = Resources::FullPath(path);
-                        if (!path.empty()) paths.push_back(path);
-                    }
-        }
-    }
-    for (const char* path : defaults)
-        paths.emplace_back(path);
-    return paths;
-}
-
-std::string FirstExisting(const std::vector<std::string>& paths) {
-    std::error_code ignored;
-    for (const std::string& path : paths)
-        if (std::filesystem::is_regular_file(path, ignored)) return path;
-    return {};
-}
-
 const ImWchar* LatinAndCyrillicRanges() {
     // Basic Latin, Latin-1, Latin Extended-A, Cyrillic and its supplement, general
     // punctuation (dashes, quotes, ellipsis) and the currency signs.
     static const ImWchar ranges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x0400, 0x052F, 0x2000,
                                      0x206F, 0x20A0, 0x20CF, 0x2116, 0x2116, 0};
     return ranges;
+}
+
+// The first font listed for this use whose file is sound, added to the atlas; `kept` holds
+// the file's bytes for as long as the atlas uses them.
+ImFont* AddFirstUsableFont(const char* use, const std::vector<std::string>& families,
+                           ImFontConfig& config, const ImWchar* ranges,
+                           std::vector<std::vector<unsigned char>>& kept,
+                           const std::function<void(const std::string&)>& warn) {
+    std::vector<std::string> problems;
+    std::vector<FontFile::Source> sources = FontFile::Sources(use, families, &problems);
+    for (const std::string& problem : problems)
+        warn(problem);
+    ImGuiIO& io = ImGui::GetIO();
+    for (const FontFile::Source& source : sources) {
+        // The rasteriser trusts every offset in a font file; a file cut short or not a font
+        // at all would crash it, so each file is checked whole before it is handed over.
+        std::string error;
+        std::optional<std::vector<unsigned char>> data = FontFile::Load(source, &error);
+        if (!data) {
+            warn("UI font \"" + source.label + "\" refused: " + error);
+            continue;
+        }
+        kept.push_back(std::move(*data));
+        std::vector<unsigned char>& bytes = kept.back();
+        config.FontDataOwnedByAtlas = false;
+        config.FontNo = source.index;
+        if (ImFont* font = io.Fonts->AddFontFromMemoryTTF(
+                bytes.data(), static_cast<int>(bytes.size()), kAtlasFontSize, &config, ranges))
+            return font;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -120,6 +122,7 @@ struct UiContext::LayoutState {
         float width;
     };
     std::vector<Line> lines;
+    ImVector<ImWchar> cjkRanges; ///< read by the atlas whenever it is built
 };
 
 UiContext& UiContext::Get() {
@@ -142,43 +145,43 @@ UiContext::~UiContext() { ImGui::DestroyContext(); }
 void UiContext::BuildFonts() {
     ImGuiIO& io = ImGui::GetIO();
     io.Fonts->Clear();
+    fontData_.clear();
+    // The atlas is built again on every language change; each problem is told once.
+    auto warn = [this](const std::string& text) {
+        if (std::find(fontWarnings_.begin(), fontWarnings_.end(), text) != fontWarnings_.end())
+            return;
+        fontWarnings_.push_back(text);
+        Log::Warning(text);
+    };
     ImFontConfig config;
     config.OversampleH = 2;
     config.OversampleV = 1;
-    std::string main = FirstExisting(FontCandidates("main", {kDefaultFont}));
-    ImFont* font = nullptr;
-    if (!main.empty())
-        font = io.Fonts->AddFontFromFileTTF(main.c_str(), kAtlasFontSize, &config,
-                                            LatinAndCyrillicRanges());
+    ImFont* font = AddFirstUsableFont("main", kDefaultFamilies, config, LatinAndCyrillicRanges(),
+                                      fontData_, warn);
     if (!font) {
-        Log::Error(std::string("UI font not found (") + kDefaultFont +
-                   "); texts use the built-in font, Latin only");
+        warn("No usable UI font; texts use the built-in font, Latin only");
         ImFontConfig fallback;
         fallback.SizePixels = kAtlasFontSize;
         io.Fonts->AddFontDefault(&fallback);
     }
     cjkLoaded_ = false;
-    if (cjkWanted_ && font) {
-        std::string cjk =
-            FirstExisting(FontCandidates("cjk", {kDefaultCjkFonts[0], kDefaultCjkFonts[1]}));
-        if (cjk.empty()) {
-            if (!cjkWarned_)
-                Log::Warning(
-                    "No CJK font installed (fonts-wqy-microhei); such texts show as boxes");
+    if (cjkWanted_) {
+        ImFontConfig merge;
+        merge.MergeMode = true;
+        merge.OversampleH = 1;
+        ImFontGlyphRangesBuilder builder;
+        builder.AddRanges(io.Fonts->GetGlyphRangesChineseSimplifiedCommon());
+        builder.AddRanges(io.Fonts->GetGlyphRangesJapanese());
+        // The language's own texts may use characters beyond the common sets.
+        for (char32_t c : extraGlyphs_)
+            if (c <= IM_UNICODE_CODEPOINT_MAX) builder.AddChar(static_cast<ImWchar>(c));
+        state_->cjkRanges.clear();
+        builder.BuildRanges(&state_->cjkRanges);
+        cjkLoaded_ = AddFirstUsableFont("cjk", kDefaultCjkFamilies, merge, state_->cjkRanges.Data,
+                                        fontData_, warn) != nullptr;
+        if (!cjkLoaded_ && !cjkWarned_) {
+            Log::Warning("No CJK font installed (fonts-wqy-microhei); such texts show as boxes");
             cjkWarned_ = true;
-        } else {
-            ImFontConfig merge;
-            merge.MergeMode = true;
-            merge.OversampleH = 1;
-            static ImVector<ImWchar> ranges;
-            if (ranges.empty()) {
-                ImFontGlyphRangesBuilder builder;
-                builder.AddRanges(io.Fonts->GetGlyphRangesChineseSimplifiedCommon());
-                builder.AddRanges(io.Fonts->GetGlyphRangesJapanese());
-                builder.BuildRanges(&ranges);
-            }
-            cjkLoaded_ = io.Fonts->AddFontFromFileTTF(cjk.c_str(), kAtlasFontSize, &merge,
-                                                      ranges.Data) != nullptr;
         }
     }
     unsigned char* pixels = nullptr;
@@ -187,10 +190,32 @@ void UiContext::BuildFonts() {
     ++fontAtlasVersion_;
 }
 
-void UiContext::SetCjkGlyphs(bool wanted) {
-    if (wanted == cjkWanted_) return;
-    cjkWanted_ = wanted;
+void UiContext::ReloadFonts() {
+    fontWarnings_.clear();
     BuildFonts();
+}
+
+void UiContext::SetCjkGlyphs(bool wanted, std::string_view texts) {
+    std::vector<char32_t> extra;
+    if (wanted) {
+        for (size_t at = 0; at < texts.size();) {
+            bool valid = false;
+            char32_t c = Utf8::Decode(texts, at, &valid);
+            if (valid && c >= 0x80) extra.push_back(c);
+        }
+        std::sort(extra.begin(), extra.end());
+        extra.erase(std::unique(extra.begin(), extra.end()), extra.end());
+    }
+    if (wanted == cjkWanted_ && extra == extraGlyphs_) return;
+    cjkWanted_ = wanted;
+    extraGlyphs_ = std::move(extra);
+    BuildFonts();
+}
+
+bool UiContext::HasGlyph(char32_t c) const {
+    const ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+    if (atlas->Fonts.empty() || c > IM_UNICODE_CODEPOINT_MAX) return false;
+    return atlas->Fonts[0]->FindGlyphNoFallback(static_cast<ImWchar>(c)) != nullptr;
 }
 
 void UiContext::SetScreenSize(int width, int height) {

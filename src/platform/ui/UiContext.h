@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -54,9 +55,18 @@ public:
 
     /// Glyphs for Chinese, Japanese and Korean text: the atlas is rebuilt with the CJK font
     /// when one is installed (see content/fonts/fonts.json); without one, a warning is logged
-    /// once and such glyphs show as the missing-glyph box.
-    void SetCjkGlyphs(bool wanted);
+    /// once and such glyphs show as the missing-glyph box. The common characters are always
+    /// included; `texts` (UTF-8, such as every text of the current language) adds the
+    /// characters it uses.
+    void SetCjkGlyphs(bool wanted, std::string_view texts = {});
     bool cjkGlyphs() const { return cjkLoaded_; }
+    /// Whether the atlas holds a glyph of the loaded fonts for this character (not the
+    /// missing-glyph stand-in).
+    bool HasGlyph(char32_t codePoint) const;
+    /// Reads the font list again and rebuilds the atlas (after the content folder changed).
+    /// A font file that is missing, cut short or not a font is refused with a warning; with
+    /// no usable font the built-in one (Latin only) is used.
+    void ReloadFonts();
     /// Increases whenever the font atlas is rebuilt; the renderer uploads it again then.
     int fontAtlasVersion() const { return fontAtlasVersion_; }
     /// Size in pixels of a text line at the given font size and canvas scale, for layout.
@@ -114,6 +124,9 @@ private:
     bool cjkWanted_ = false;
     bool cjkLoaded_ = false;
     bool cjkWarned_ = false;
+    std::vector<char32_t> extraGlyphs_;                ///< sorted, each once
+    std::vector<std::vector<unsigned char>> fontData_; ///< the atlas's font files, while built
+    std::vector<std::string> fontWarnings_;            ///< told since the last reload
     int fontAtlasVersion_ = 0;
     struct Overlay {
         int id;

@@ -1,5 +1,6 @@
 #include "UiFixture.h"
 
+#include "platform/core/Utf8.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutGroup.h"
@@ -150,6 +151,25 @@ TEST(Text, MeasuresWithTheUiFont) {
     EXPECT_NEAR(size.y, 20, 1);
     text.text = "Привет";
     EXPECT_GT(text.preferredSize().x, 30) << "Cyrillic glyphs are in the atlas";
+}
+
+// A label holding bytes that are not UTF-8 (a language file in another encoding) measures,
+// wraps and draws: bad bytes show as stand-in glyphs, and wrapping never stalls on them.
+TEST(Text, TextsThatAreNotUtf8MeasureAndDraw) {
+    UiFixture ui;
+    Canvas* canvas = ui.MakeCanvas("Canvas");
+    auto* label = ui.MakeRect("Label", canvas, {300, 300}, {60, 200})->AddComponent<Text>();
+    label->fontSize = 20;
+    for (const std::string& text :
+         {std::string("Caf\xE9 cr\xE8me br\xFBl\xE9"
+                      "e"),
+          std::string("cut \xE4\xB8"), std::string("\xE4\xB8"), std::string("\x80\xBF\xFF"),
+          std::string("\xF0\x9F\x9A"), std::string("nul\0inside", 11)}) {
+        SCOPED_TRACE(platform::Utf8::Valid(text));
+        label->text = text;
+        EXPECT_GT(label->preferredSize().x, 0);
+        ui.test.Step();
+    }
 }
 
 // One drawing frame of every widget runs headless and produces draw commands.
