@@ -249,3 +249,18 @@ TEST(FreeContentReceiver, DeliversAndConsumesLooseCargo) {
     EXPECT_EQ(probe->received, (std::vector<ContentType>{ContentType::Window}));
     EXPECT_TRUE(crate->IsConsumed());
 }
+
+TEST(FreeContentReceiver, AHeapDeliversOnlyTheUnitsItHolds) {
+    TestWorld test;
+    auto* zone = test.Make<UnloadingContentZone>("DropOff");
+    auto* receiver = zone->gameObject()->AddComponent<FreeContentReceiver>();
+    auto* probe = test.Make<DeliveryProbe>("Probe");
+    zone->AddReceiveListener(probe);
+    Content* heap = MakeContent(test, ContentType::Trash, 1, nullptr);
+    auto* heapCollider = heap->gameObject()->AddComponent<BoxCollider>();
+    test.Step();
+    receiver->OnTriggerEnter(*heapCollider);
+    receiver->OnTriggerEnter(*heapCollider);
+    EXPECT_EQ(probe->received.size(), 1u) << "the emptied heap still has its collider";
+    EXPECT_EQ(heap->Count(), 0);
+}
