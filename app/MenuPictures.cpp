@@ -306,6 +306,22 @@ platform::Bitmap DrawPanel(int width, int height, float radius, const Rgba& colo
     return canvas.image;
 }
 
+/// The map's vehicle marker: an arrow pointing along +x (the map screen turns it to the
+/// vehicle's heading), white so that the image's colour tints it, with a dark rim that keeps it
+/// readable over any part of the map.
+platform::Bitmap DrawHeadingArrow(int size) {
+    Canvas canvas(size, size);
+    const float s = static_cast<float>(size) / 96.0f;
+    // A triangle with a notch cut into its back; the notch reaches past the back corners so
+    // that the rim does not close the back.
+    auto outline = Polygon({{84 * s, 48 * s}, {14 * s, 16 * s}, {14 * s, 80 * s}});
+    auto notch = Polygon({{34 * s, 48 * s}, {-6 * s, -16 * s}, {-6 * s, 112 * s}});
+    auto arrow = [=](float x, float y) { return std::max(outline(x, y), -notch(x, y)); };
+    canvas.Fill(kDark, [=](float x, float y) { return arrow(x, y) - 4 * s; });
+    canvas.Fill({1, 1, 1, 1}, arrow);
+    return canvas.image;
+}
+
 bool WriteIfMissing(const std::string& contentRoot, const std::string& path,
                     const std::function<platform::Bitmap()>& draw, int& written) {
     std::string file = contentRoot + "/" + path;
@@ -372,6 +388,10 @@ int WriteMissingMenuPictures(const std::string& contentRoot) {
                 [&] { return DrawPanel(panel.width, panel.height, panel.radius, panel.color); },
                 written))
             return -1;
+    if (!WriteIfMissing(
+            contentRoot, "textures/ui/map/vehicle_marker.png", [] { return DrawHeadingArrow(96); },
+            written))
+        return -1;
     return written;
 }
 

@@ -13,8 +13,8 @@ namespace groundwork_app {
 platform::Bitmap DrawCarPlaceholder(Construction::CarType type, int width, int height);
 
 /// Writes the contract and mission pictures that the configuration names but the content
-/// folder lacks, and the menu's rounded panels. Returns the number of files written, or -1
-/// after an error (logged).
+/// folder lacks, the menu's rounded panels and the map's vehicle marker. Returns the number of
+/// files written, or -1 after an error (logged).
 int WriteMissingMenuPictures(const std::string& contentRoot);
 
 } // namespace groundwork_app

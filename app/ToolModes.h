@@ -19,7 +19,7 @@ int RunMapSnapshot(platform::World& world, platform::Renderer& renderer, float f
 /// placeholder.
 int RunCarPictures(platform::World& world, platform::Renderer& renderer);
 
-/// Writes the contract and mission pictures and menu panels that are missing.
+/// Writes the contract and mission pictures, menu panels and map marker that are missing.
 int RunMenuPictures();
 
 } // namespace groundwork_app

@@ -112,8 +112,9 @@ int main(int argc, char** argv) {
                  "window)");
     app.add_flag("--car-pictures", options.carPictures,
                  "Draw the picture of every vehicle into textures/cars/, then quit");
-    app.add_flag("--menu-pictures", options.menuPictures,
-                 "Draw the missing contract and mission pictures and menu panels, then quit");
+    app.add_flag(
+        "--menu-pictures", options.menuPictures,
+        "Draw the missing contract and mission pictures, menu panels and map marker, then quit");
     app.add_option("--screenshot-every", options.screenshotEvery,
                    "With --scenario: write a numbered screenshot every SECONDS of real time "
                    "(needs a window)")

@@ -10,7 +10,6 @@
 #include "platform/core/Time.h"
 #include "platform/core/Tween.h"
 #include "platform/input/AxisRegistry.h"
-#include "platform/physics/Rigidbody.h"
 #include "vehicles/Car.h"
 
 namespace Construction {
@@ -60,10 +59,6 @@ void ExcavatorQuarryController::Start() {
 }
 
 void ExcavatorQuarryController::Update() {
-    // Nearly still: held fixed, also in drive mode.
-    if (auto* body = GetComponent<platform::Rigidbody>())
-        if (body->velocity().magnitude() < kRestSpeed) body->SetIsKinematic(true);
-
     playHydraulicSound = false;
     const auto& sticks = platform::AxisRegistry::Joystick();
     float dt = platform::Time::deltaTime();

@@ -9,7 +9,6 @@
 
 namespace platform {
 class AudioSource;
-class Rigidbody;
 } // namespace platform
 
 namespace Construction {
@@ -18,8 +17,8 @@ class KDMScoopControl;
 
 /// The bucket-wheel machine's equipment: a tower swinging about its local y axis and a
 /// digging part (`scoop`) turned about its local x axis by short tweens towards a target
-/// angle that the stick moves. Whenever the machine is nearly still its body is held
-/// kinematic, in either mode.
+/// angle that the stick moves. Its body is kinematic exactly in work mode, as every
+/// excavator's, so it stands fixed while digging and drives again in drive mode.
 class ExcavatorQuarryController : public platform::Behaviour {
     GW_OBJECT(ExcavatorQuarryController, platform::Behaviour)
 public:
@@ -45,8 +44,6 @@ public:
     CarType typeOfVehicle = CarType::None;               ///< the vehicle's type, read on creation
     platform::Vector3 curRotation; ///< degrees: target local Euler angles of `scoop`
 
-    /// Below this speed the body is made kinematic.
-    static constexpr float kRestSpeed = 0.3f; ///< m/s
     /// Each frame's tween of the digging part lasts this long.
     static constexpr float kTweenDuration = 0.1f; ///< seconds
 

@@ -55,7 +55,9 @@ float ContainerControl::TiltAngle() const {
 }
 
 void ContainerControl::Update() {
-    if (!nearZoneForUnloading || !contentStorage || !contentStorage->CurrentContent()) return;
+    if (!nearZoneForUnloading || !contentStorage) return;
+    const Content* content = contentStorage->CurrentContent();
+    if (!content || !content->HasUnitToGive()) return;
     // A thousandth of a degree of slack, so that a tilt of exactly the threshold, which the
     // rotation's rounding may put a hair above it, does not deliver.
     if (TiltAngle() - 90 > ANGLE_FOR_GIVE + 1e-3f) GiveContent();
@@ -63,6 +65,10 @@ void ContainerControl::Update() {
 
 void ContainerControl::GiveContent() {
     Content* content = contentStorage ? contentStorage->CurrentContent() : nullptr;
+    // A container delivering one unit at a time keeps its emptied visual: with nothing left
+    // in it there is nothing to deliver, and taking a unit anyway would drive the count below
+    // zero, where the next real loads would not show.
+    if (content && !content->HasUnitToGive()) return;
     if (nearZoneForUnloading && content) {
         const ContentType type = content->Type();
         if (emptyAllContent) {

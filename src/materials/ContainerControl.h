@@ -35,6 +35,8 @@ public:
     void OnContentReceive(ContentType contentType) override;
     /// The tilt in degrees, 0 to 180; a level container gives 90.
     float TiltAngle() const;
+    /// Hands the load (or one unit of it) to the zone it is over; an emptied container gives
+    /// nothing.
     void GiveContent();
 };
 

@@ -26,6 +26,9 @@ public:
     bool IsPhysics() const { return physicsContent; }
     bool CanCatch() const { return canCatch; }
     bool IsConsumed() const { return currentCountParts == 0 && !terrainContent; }
+    /// Whether a unit may be taken from it: terrain never runs out, anything else only while
+    /// it still holds one. Taking from an emptied heap would make material out of nothing.
+    bool HasUnitToGive() const { return terrainContent || currentCountParts > 0; }
     bool IsFilled() const;
 
     /// One unit more.

@@ -11,7 +11,8 @@ GW_REFLECT(FreeContentReceiver) {}
 
 void FreeContentReceiver::OnTriggerEnter(platform::Collider& other) {
     Content* content = other.gameObject()->GetComponent<Content>();
-    if (!content || !zone) return;
+    // An emptied heap keeps its object and collider; there is nothing in it to deliver.
+    if (!content || !zone || !content->HasUnitToGive()) return;
     zone->ReceiveContent(content->Type());
     content->Consume();
 }

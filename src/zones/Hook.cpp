@@ -16,7 +16,8 @@ void Hook::OnTriggerEnter(platform::Collider& other) {
     if (!storage) return; // a hook without a storage can carry nothing
     platform::GameObject* object = other.gameObject();
     auto* caught = object->GetComponent<Content>();
-    if (caught && caught->canCatch && !storage->CurrentContent()) {
+    // An emptied stack keeps its object and collider; the hook finds nothing on it to take.
+    if (caught && caught->canCatch && caught->HasUnitToGive() && !storage->CurrentContent()) {
         storage->Init(caught->Type(), 0);
         if (Content* held = storage->CurrentContent()) held->Receive();
         caught->Consume();

@@ -94,19 +94,25 @@ TEST(ExcavatorQuarryController, TowerSwingLevelsTheTower) {
     EXPECT_NEAR(euler.z, 0, 1e-3f);
 }
 
-// A nearly still machine is held kinematic, in drive mode too; a moving one is left to physics.
-TEST(ExcavatorQuarryController, NearlyStillBodyBecomesKinematicEvenInDriveMode) {
+// Standing still does not lock the machine: after working it stands dynamic in drive mode,
+// however long it waits, and drives off; in work mode it stays fixed.
+TEST(ExcavatorQuarryController, StandingStillInDriveModeLeavesTheBodyFreeToDrive) {
     TestWorld test;
     MachineRig rig(CarType::ExcavatorQuarry);
     AddWheelMachine(rig);
     rig.Activate();
-    rig.body->SetVelocity({0, 0, 1});
     test.Step(1);
-    rig.car->ChangeDriveMode(DrivingMode::DriveMode);
-    EXPECT_FALSE(rig.body->isKinematic);
-    rig.body->SetVelocity({0.2f, 0, 0});
-    test.Step(1);
+    rig.car->ChangeDriveMode(DrivingMode::WorkMode);
+    test.Step(30);
     EXPECT_TRUE(rig.body->isKinematic);
+
+    rig.car->ChangeDriveMode(DrivingMode::DriveMode);
+    test.Step(30);
+    EXPECT_FALSE(rig.body->isKinematic);
+    const Vector3 start = rig.root->transform()->position();
+    rig.body->SetVelocity({0, 0, 2});
+    test.Step(50); // one second
+    EXPECT_NEAR(rig.root->transform()->position().z - start.z, 2, 0.1f);
 }
 
 // Each machine registers on its first frame, on its own Car, the reaction that makes the body
@@ -128,7 +134,6 @@ TEST(MachineModeChange, BodyIsKinematicExactlyInWorkMode) {
         platform::Behaviour* machine = add(rig);
         rig.Activate();
         EXPECT_FALSE(rig.car->onChangeMode) << "registered on the first frame, not before";
-        rig.body->SetVelocity({0, 0, 1}); // keeps the quarry machine's rest hold out of it
         test.Step(1);
         ASSERT_TRUE(rig.car->onChangeMode);
 

@@ -77,7 +77,8 @@ struct Truck {
     int VisibleParts() const {
         int visible = 0;
         if (Content* content = storage->CurrentContent())
-            for (auto& part : content->allContent) visible += part->gameObject()->activeSelf();
+            for (auto& part : content->allContent)
+                visible += part->gameObject()->activeSelf();
         return visible;
     }
     void Load(int units) {
@@ -127,18 +128,28 @@ TEST(ContainerControl, KeepsTheTypeOfItsFirstUnit) {
     EXPECT_EQ(truck.Shown(), 2);
 }
 
+// One unit per entry, and only as many as were loaded: an emptied container delivers nothing
+// more, and the next load it takes shows and is delivered again.
 TEST(ContainerControl, OneUnitPerEntryWhenNotEmptyingAll) {
     Truck truck;
     truck.container->SetEmptyAllContentState(false);
     truck.Load(3);
     truck.body->transform()->SetEulerAngles({-90, 0, 0});
-    for (int entry = 1; entry <= 4; ++entry) {
+    for (int entry = 1; entry <= 5; ++entry) {
         truck.container->OnTriggerEnter(*truck.targetCollider);
         truck.test.Step(3);
-        EXPECT_EQ(truck.probe->received.size(), static_cast<size_t>(entry)) << "one per entry";
-        EXPECT_EQ(truck.VisibleParts(), std::max(0, 3 - entry));
+        EXPECT_EQ(truck.probe->received.size(), static_cast<size_t>(std::min(entry, 3))) << entry;
+        EXPECT_EQ(truck.VisibleParts(), std::max(0, 3 - entry)) << entry;
+        EXPECT_EQ(truck.Shown(), std::max(0, 3 - entry)) << "never below empty";
     }
-    EXPECT_NE(truck.storage->CurrentContent(), nullptr) << "kept at 0, so deliveries go on";
+    truck.container->OnTriggerExit(*truck.targetCollider);
+
+    truck.Load(1);
+    EXPECT_EQ(truck.VisibleParts(), 1) << "a new load shows after the container ran empty";
+    truck.container->OnTriggerEnter(*truck.targetCollider);
+    truck.test.Step(3);
+    EXPECT_EQ(truck.probe->received.size(), 4u);
+    EXPECT_EQ(truck.Shown(), 0);
 }
 
 TEST(UnloadingContentZone, ListenersAreNotDuplicatedAndRemovedOnce) {
@@ -237,4 +248,19 @@ TEST(FreeContentReceiver, DeliversAndConsumesLooseCargo) {
     receiver->OnTriggerEnter(*crateCollider);
     EXPECT_EQ(probe->received, (std::vector<ContentType>{ContentType::Window}));
     EXPECT_TRUE(crate->IsConsumed());
+}
+
+TEST(FreeContentReceiver, AHeapDeliversOnlyTheUnitsItHolds) {
+    TestWorld test;
+    auto* zone = test.Make<UnloadingContentZone>("DropOff");
+    auto* receiver = zone->gameObject()->AddComponent<FreeContentReceiver>();
+    auto* probe = test.Make<DeliveryProbe>("Probe");
+    zone->AddReceiveListener(probe);
+    Content* heap = MakeContent(test, ContentType::Trash, 1, nullptr);
+    auto* heapCollider = heap->gameObject()->AddComponent<BoxCollider>();
+    test.Step();
+    receiver->OnTriggerEnter(*heapCollider);
+    receiver->OnTriggerEnter(*heapCollider);
+    EXPECT_EQ(probe->received.size(), 1u) << "the emptied heap still has its collider";
+    EXPECT_EQ(heap->Count(), 0);
 }

@@ -261,6 +261,19 @@ TEST(MapScreen, ShippedTemplatesOpenTheMapOverItsPicture) {
     ExpectNear(map->userMarker->GetComponent<platform::RectTransform>()->anchoredPosition,
                Vector2(500, 500));
     EXPECT_FALSE(map->targetMarker->gameObject()->activeSelf());
+
+    // The vehicle marker shows its heading: an arrow whose picture points along +x, the
+    // direction an unturned marker stands for (a vehicle heading along world +x). Its tip, on
+    // the middle row near the right edge, is drawn; the mirrored spot at the back is not.
+    const std::string& sprite = map->userMarker->sprite;
+    ASSERT_FALSE(sprite.empty());
+    const platform::Texture2D* arrow = platform::Texture2D::Load(sprite);
+    ASSERT_NE(arrow, platform::Texture2D::magenta()) << sprite;
+    const int middle = arrow->height() / 2, inset = arrow->width() / 10;
+    EXPECT_GT(arrow->GetPixel(arrow->width() - 1 - inset, middle).a, 0.5f);
+    EXPECT_LT(arrow->GetPixel(inset, middle).a, 0.5f);
+    EXPECT_LT(arrow->GetPixel(arrow->width() - 1 - inset, arrow->height() - 1 - inset).a, 0.5f);
+
     EXPECT_TRUE(TestWorld::Errors().empty());
     GameObject::Find("ScreenMap(Clone)/ResumeButton")
         ->GetComponent<platform::Button>()

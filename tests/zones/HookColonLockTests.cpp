@@ -101,6 +101,27 @@ TEST(Hook, IgnoresMaterialThatCannotBeCaughtOrHasNoVisual) {
     EXPECT_TRUE(s.deliveries.received.empty());
 }
 
+// A stack of two pipes gives two loads; once emptied it keeps its object and collider, but a
+// hook lowered onto it again takes nothing and has nothing to deliver.
+TEST(Hook, TakesFromAStackOnlyWhatIsThere) {
+    HookScene s;
+    Content* stack = HookScene::Item("Stack", {30, 0, 0}, ContentType::Tube);
+    for (const char* name : {"Pipe0", "Pipe1"})
+        stack->allContent.emplace_back(
+            GameObject::Create(name, stack->transform())->AddComponent<PartOfContent>());
+    s.test.Step();
+    ASSERT_EQ(stack->Count(), 2);
+    for (int load = 1; load <= 3; ++load) {
+        MoveTo(s.test, s.hookObject, {30, 0, 0});
+        MoveTo(s.test, s.hookObject, {20, 0, 0});
+        MoveTo(s.test, s.hookObject, kAway);
+        EXPECT_EQ(s.deliveries.received.size(), static_cast<size_t>(std::min(load, 2))) << load;
+        EXPECT_EQ(stack->Count(), std::max(0, 2 - load)) << load;
+    }
+    EXPECT_TRUE(stack->gameObject()->activeSelf());
+    EXPECT_EQ(s.storage()->CurrentContent(), nullptr);
+}
+
 TEST(ColonLock, ReportsColumnContactIntoItsSlotOnly) {
     TestWorld test;
     auto* controller = GameObject::Create("Launcher")->AddComponent<SLJ900Controller>();

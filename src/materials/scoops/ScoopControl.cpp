@@ -60,7 +60,7 @@ void ScoopControl::ReceiveContent(Content& source) {
     // A heap that has run out (an emptied heap keeps its object and collider, and a building
     // site's heap starts at zero) has no unit to give: taking one anyway would make material
     // out of nothing and drive its count below zero.
-    if (!source.IsTerrain() && source.Count() <= 0) return;
+    if (!source.HasUnitToGive()) return;
     contentStorage->Init(source.Type(), 0);
     if (Content* current = contentStorage->CurrentContent()) {
         current->Receive();

@@ -1,8 +1,11 @@
 #include "platform/ui/RectTransform.h"
 
 #include "platform/core/Reflect.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Mathf.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -41,6 +44,41 @@ void RectTransform::Place(const Rect& parent, Canvas* canvas, float scale) {
 Rect RectTransform::rect() const {
     return {-pivot.x * canvasRect_.width, -pivot.y * canvasRect_.height, canvasRect_.width,
             canvasRect_.height};
+}
+
+float RectTransform::turnDegrees() const { return transform()->localEulerAngles().z; }
+
+namespace {
+
+/// A point turned about a centre by an angle given as its cosine and sine.
+Vector2 TurnAbout(const Vector2& point, const Vector2& centre, float cosine, float sine) {
+    const Vector2 offset(point.x - centre.x, point.y - centre.y);
+    return {centre.x + offset.x * cosine - offset.y * sine,
+            centre.y + offset.x * sine + offset.y * cosine};
+}
+
+} // namespace
+
+Vector2 RectTransform::screenPivot() const {
+    return {screenRect_.x + pivot.x * screenRect_.width,
+            screenRect_.y + pivot.y * screenRect_.height};
+}
+
+std::array<Vector2, 4> RectTransform::ScreenCorners(const Rect& part) const {
+    const float radians = turnDegrees() * Mathf::Deg2Rad;
+    const float cosine = std::cos(radians), sine = std::sin(radians);
+    const Vector2 centre = screenPivot();
+    return {TurnAbout({part.xMin(), part.yMin()}, centre, cosine, sine),
+            TurnAbout({part.xMin(), part.yMax()}, centre, cosine, sine),
+            TurnAbout({part.xMax(), part.yMax()}, centre, cosine, sine),
+            TurnAbout({part.xMax(), part.yMin()}, centre, cosine, sine)};
+}
+
+bool RectTransform::ScreenContains(const Vector2& point) const {
+    // The point turned back about the pivot, against the unturned rectangle.
+    const float radians = turnDegrees() * Mathf::Deg2Rad;
+    return screenRect_.Contains(
+        TurnAbout(point, screenPivot(), std::cos(radians), -std::sin(radians)));
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(const Vector2& size) {

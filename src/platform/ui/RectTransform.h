@@ -3,6 +3,8 @@
 #include "platform/core/Component.h"
 #include "platform/ui/UiTypes.h"
 
+#include <array>
+
 namespace platform {
 
 class Canvas;
@@ -29,6 +31,16 @@ public:
     /// The root canvas this rectangle was last laid out in (null before the first layout).
     Canvas* canvas() const { return canvas_; }
 
+    /// Degrees, counter-clockwise on screen, by which the rectangle is drawn turned about its
+    /// pivot: its object's local rotation about z. Only the rectangle's own image and hit area
+    /// turn; texts stay level and children are laid out unturned.
+    float turnDegrees() const;
+    /// Corners of a part of the screen rectangle (screen pixels, y up) as drawn: turned with
+    /// the rectangle about its pivot. Order: lower left, upper left, upper right, lower right.
+    std::array<Vector2, 4> ScreenCorners(const Rect& part) const;
+    /// Whether a screen point lies on the rectangle as drawn, turned (edges included).
+    bool ScreenContains(const Vector2& point) const;
+
     /// Sets a fixed size with anchors at one point (both anchors equal).
     void SetSizeWithCurrentAnchors(const Vector2& size);
 
@@ -38,6 +50,9 @@ public:
     Rect Compute(const Rect& parent) const;
 
 private:
+    /// The pivot point in screen pixels, as laid out last.
+    Vector2 screenPivot() const;
+
     Rect canvasRect_;
     Rect screenRect_;
     Canvas* canvas_ = nullptr;

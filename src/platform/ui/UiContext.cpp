@@ -24,7 +24,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
+#include <cmath>
 #include <filesystem>
 
 namespace platform {
@@ -85,6 +87,29 @@ ImFont* AddFirstUsableFont(const char* use, const std::vector<std::string>& fami
             return font;
     }
     return nullptr;
+}
+
+/// Whether a rectangle is drawn turned; an unturned one keeps the plain axis-aligned path.
+bool IsTurned(const RectTransform& rect) {
+    const float degrees = std::fmod(rect.turnDegrees(), 360.0f);
+    return std::abs(degrees) > 1e-3f && std::abs(std::abs(degrees) - 360.0f) > 1e-3f;
+}
+
+/// A part of a turned rectangle as a quad on a surface of that height: its texture between the
+/// top-left and bottom-right texture coordinates, or a plain quad of the colour without one.
+void DrawTurned(ImDrawList* list, float height, const RectTransform& rect, const Rect& part,
+                uint64_t texture, ImVec2 uvTopLeft, ImVec2 uvBottomRight, ImU32 color) {
+    const std::array<Vector2, 4> corners = rect.ScreenCorners(part);
+    auto drawn = [height](const Vector2& corner) { return ImVec2(corner.x, height - corner.y); };
+    // Clockwise on the drawing surface (y down): top left, top right, bottom right, bottom left.
+    const ImVec2 topLeft = drawn(corners[1]), topRight = drawn(corners[2]),
+                 bottomRight = drawn(corners[3]), bottomLeft = drawn(corners[0]);
+    if (texture)
+        list->AddImageQuad(reinterpret_cast<ImTextureID>(texture), topLeft, topRight, bottomRight,
+                           bottomLeft, uvTopLeft, ImVec2(uvBottomRight.x, uvTopLeft.y),
+                           uvBottomRight, ImVec2(uvTopLeft.x, uvBottomRight.y), color);
+    else
+        list->AddQuadFilled(topLeft, topRight, bottomRight, bottomLeft, color);
 }
 
 } // namespace
@@ -386,7 +411,7 @@ const UiContext::Element* UiContext::HitElement(const Vector2& point) const {
     const auto& elements = state_->elements;
     for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
         if (!it->graphic->raycastTarget) continue;
-        if (!it->rect->screenRect().Contains(point)) continue;
+        if (!it->rect->ScreenContains(point)) continue;
         if (it->clipped && !it->clip.Contains(point)) continue;
         return &*it;
     }
@@ -622,7 +647,10 @@ void UiContext::DrawElements() {
             int w = 0, h = 0;
             if (!texture) texture = ResolveTexture(raw->texture, &w, &h);
             const Rect& uv = raw->uvRect;
-            if (texture)
+            if (IsTurned(*element.rect))
+                DrawTurned(list, height, *element.rect, r, texture, ImVec2(uv.x, uv.yMax()),
+                           ImVec2(uv.xMax(), uv.y), color);
+            else if (texture)
                 list->AddImage(reinterpret_cast<ImTextureID>(texture), topLeft(r), bottomRight(r),
                                ImVec2(uv.x, uv.yMax()), ImVec2(uv.xMax(), uv.y), color);
             else
@@ -636,11 +664,16 @@ void UiContext::DrawElements() {
             }
             int w = 0, h = 0;
             uint64_t texture = ResolveTexture(image->sprite, &w, &h);
-            if (texture)
+            if (IsTurned(*element.rect)) {
+                if (shown.width > 0)
+                    DrawTurned(list, height, *element.rect, shown, texture, ImVec2(0, 1),
+                               ImVec2(fill, 0), color);
+            } else if (texture) {
                 list->AddImage(reinterpret_cast<ImTextureID>(texture), topLeft(shown),
                                bottomRight(shown), ImVec2(0, 1), ImVec2(fill, 0), color);
-            else if (shown.width > 0)
+            } else if (shown.width > 0) {
                 list->AddRectFilled(topLeft(shown), bottomRight(shown), color);
+            }
         }
         if (element.clipped) list->PopClipRect();
     }

@@ -96,6 +96,8 @@ void ScreenMap::OnShow() {
         platform::Vector3 pixel = camera->WorldToScreenPoint(vehicle->position());
         if (auto* rect = marker->GetComponent<platform::RectTransform>())
             rect->anchoredPosition = ConvertPosToMap(pixel);
+        // The marker's picture points along +x, the map's east: a vehicle heading along world
+        // +x (yaw 90) needs no turn, one heading along +z (north, up the map) a quarter turn.
         float yaw = vehicle->eulerAngles().y;
         marker->transform()->SetLocalRotation(platform::Quaternion::Euler(0, 0, 90 - yaw));
     }
