@@ -6,6 +6,8 @@
 #include "platform/core/Log.h"
 
 #include <algorithm>
+#include <bit>
+#include <functional>
 #include <limits>
 
 namespace Construction {
@@ -44,6 +46,18 @@ void PathFounder::RefreshGraph(const std::vector<NavPoint*>& points) {
             node->links.begin(), node->links.end(),
             [](const GraphLink& a, const GraphLink& b) { return a.distance < b.distance; });
     }
+    searchNodes_.clear();
+    searchLinks_.clear();
+    searchNodes_.reserve(nodes.size());
+    for (auto& node : nodes) {
+        int first = static_cast<int>(searchLinks_.size());
+        for (const GraphLink& link : node->links)
+            searchLinks_.push_back({link.linkedNode->index, link.distance});
+        searchNodes_.push_back(
+            {kUnreached, -1, first, static_cast<int>(searchLinks_.size()), false});
+    }
+    touched_.clear();
+    resetAll_ = true;
 }
 
 GraphNode* PathFounder::FindNode(NavPoint* point) const {
@@ -116,33 +130,93 @@ void PathFounder::FoundPathByScan(NavPoint* sourcePoint, NavPoint* destinationPo
         FoundByDejkstra(source, destination, foundPath, false);
 }
 
-void PathFounder::FoundByDejkstra(GraphNode* source, GraphNode* destination,
-                                  std::optional<std::vector<NavPoint*>>& foundPath, bool useHeap) {
-    ClearGraph();
-    source->curDistance = 0;
-    if (!useHeap) {
-        while (GraphNode* next = FoundNextNode())
-            UpdateNode(next, [](GraphNode*) {});
+void PathFounder::ResetLastSearch() {
+    for (int index : touched_) {
+        SearchNode& node = searchNodes_[static_cast<size_t>(index)];
+        node.distance = kUnreached;
+        node.previous = -1;
+        node.settled = false;
+    }
+    if (resetAll_) {
+        ClearGraph();
     } else {
-        // The heap orders entries by (distance, index), which is exactly the order in which
-        // the scan settles nodes; entries made stale by a later improvement are skipped.
-        auto later = [](const Entry& a, const Entry& b) {
-            return a.distance != b.distance ? a.distance > b.distance : a.index > b.index;
-        };
-        heap_.clear();
-        heap_.push_back({0, source->index});
-        while (!heap_.empty()) {
-            std::pop_heap(heap_.begin(), heap_.end(), later);
-            Entry top = heap_.back();
-            heap_.pop_back();
-            GraphNode* node = nodes[static_cast<size_t>(top.index)].get();
-            if (node->visited || node->curDistance != top.distance) continue;
-            UpdateNode(node, [&](GraphNode* target) {
-                heap_.push_back({target->curDistance, target->index});
-                std::push_heap(heap_.begin(), heap_.end(), later);
-            });
+        for (int index : touched_) {
+            GraphNode& node = *nodes[static_cast<size_t>(index)];
+            node.curDistance = kUnreached;
+            node.visited = false;
+            node.lastNode = nullptr;
         }
     }
+    touched_.clear();
+    resetAll_ = false;
+}
+
+void PathFounder::PublishSearch() {
+    for (int index : touched_) {
+        const SearchNode& from = searchNodes_[static_cast<size_t>(index)];
+        GraphNode& node = *nodes[static_cast<size_t>(index)];
+        node.curDistance = from.distance;
+        node.visited = from.settled;
+        node.lastNode =
+            from.previous < 0 ? nullptr : nodes[static_cast<size_t>(from.previous)].get();
+    }
+}
+
+namespace {
+/// A heap key ordered as (distance, index). Lengths are never negative, and the bits of
+/// non-negative floats order as the floats do.
+uint64_t SearchKey(float distance, int index) {
+    return uint64_t{std::bit_cast<uint32_t>(distance)} << 32 | static_cast<uint32_t>(index);
+}
+} // namespace
+
+void PathFounder::FoundByDejkstra(GraphNode* source, GraphNode* destination,
+                                  std::optional<std::vector<NavPoint*>>& foundPath, bool useHeap) {
+    if (!useHeap) {
+        ClearGraph();
+        resetAll_ = true;
+        source->curDistance = 0;
+        while (GraphNode* next = FoundNextNode())
+            UpdateNode(next, [](GraphNode*) {});
+        RebuildRoute(source, destination, foundPath);
+        return;
+    }
+    // The heap pops keys in (distance, index) order, which is exactly the order in which the
+    // scan settles nodes, and relaxes links as UpdateNode does; keys made stale by a later
+    // improvement are skipped. A settled node never changes again, so the search ends as
+    // soon as the destination is settled.
+    ResetLastSearch();
+    searchNodes_[static_cast<size_t>(source->index)].distance = 0;
+    touched_.push_back(source->index);
+    auto later = std::greater<uint64_t>();
+    heap_.clear();
+    heap_.push_back(SearchKey(0, source->index));
+    while (!heap_.empty()) {
+        std::pop_heap(heap_.begin(), heap_.end(), later);
+        uint64_t top = heap_.back();
+        heap_.pop_back();
+        int index = static_cast<int>(top & 0xffffffffu);
+        SearchNode& node = searchNodes_[static_cast<size_t>(index)];
+        if (node.settled || SearchKey(node.distance, index) != top) continue;
+        node.settled = true;
+        if (index == destination->index) break;
+        for (int l = node.firstLink; l < node.endLink; ++l) {
+            const SearchLink& link = searchLinks_[static_cast<size_t>(l)];
+            SearchNode& target = searchNodes_[static_cast<size_t>(link.target)];
+            if (target.settled) continue;
+            float candidate = node.distance + link.distance;
+            // An equal length keeps the predecessor that offered it first.
+            if (target.distance > candidate) {
+                // A node that still reads unreached is new to this search.
+                if (target.distance == kUnreached) touched_.push_back(link.target);
+                target.distance = candidate;
+                target.previous = index;
+                heap_.push_back(SearchKey(candidate, link.target));
+                std::push_heap(heap_.begin(), heap_.end(), later);
+            }
+        }
+    }
+    PublishSearch();
     RebuildRoute(source, destination, foundPath);
 }
 

@@ -16,9 +16,15 @@ class NavPoint;
 /// searched with Dijkstra's algorithm.
 ///
 /// The search settles nodes by (distance, place in the point array) and keeps the earliest
-/// predecessor among equal lengths. FoundPath does this with a binary heap in
-/// O((V + E) log V); FoundPathByScan is the plain version that scans every node for the next
-/// one, kept as the reference the heap version must match on every graph.
+/// predecessor among equal lengths. FoundPath does this with a binary heap and stops once the
+/// destination is settled, so it costs O((V + E) log V) at worst and only the part of the
+/// graph nearer than the destination in the usual case; FoundPathByScan is the plain version
+/// that scans every node for the next one and settles every reachable node, kept as the
+/// reference whose routes the heap version must match on every graph.
+///
+/// After FoundPath the nodes it settled hold their final distance and predecessor, the nodes
+/// it reached but did not settle a length that is no shorter than the final one, and the
+/// others read as unreached.
 class PathFounder {
 public:
     std::vector<std::unique_ptr<GraphNode>> nodes;         ///< one per point, in point-array order
@@ -52,11 +58,31 @@ private:
     void RebuildRoute(GraphNode* source, GraphNode* destination,
                       std::optional<std::vector<NavPoint*>>& foundPath);
 
-    struct Entry {
+    void ResetLastSearch();
+    void PublishSearch();
+
+    /// The graph as the heap search reads it: nodes and links packed into two arrays, with
+    /// indices in place of pointers, built with the graph.
+    struct SearchNode {
         float distance;
-        int index;
+        int previous; ///< index of the predecessor, or -1
+        int firstLink;
+        int endLink;
+        bool settled;
     };
-    std::vector<Entry> heap_; ///< reused between searches
+    struct SearchLink {
+        int target;
+        float distance;
+    };
+    std::vector<SearchNode> searchNodes_;
+    std::vector<SearchLink> searchLinks_;
+    /// Nodes the last heap search changed (its own state and the node's fields): the next
+    /// search resets only these.
+    std::vector<int> touched_;
+    /// Set when every node may hold state that touched_ does not list (after a build or a
+    /// scanning search): the next heap search resets every node.
+    bool resetAll_ = true;
+    std::vector<uint64_t> heap_; ///< (distance bits, index) keys, reused between searches
 };
 
 } // namespace Construction

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
+#include <tuple>
 
 using namespace Construction;
 using platform::LogLevel;
@@ -174,8 +176,52 @@ TEST(PathFounder, SecondSearchFromADeadEndGivesNoneWhateverTheFirstFound) {
     EXPECT_FALSE(route);
 }
 
-// The heap search must give exactly the scan's results (routes, predecessors among equal
-// lengths, distances) on any graph; integer grids make many ties on purpose.
+// Once the destination is settled nothing can change its route, so the search ends there;
+// the next search on the graph must see nothing of what an earlier one (heap or scan) left.
+TEST(PathFounder, SearchEndsAtTheDestinationAndLeavesNothingForTheNext) {
+    TestWorld test;
+    Network net;
+    NavPoint* a = net.Add("A", 0, 0);
+    NavPoint* b = net.Add("B", 10, 0);
+    NavPoint* c = net.Add("C", 20, 0);
+    NavPoint* d = net.Add("D", 30, 0);
+    NavPoint* e = net.Add("E", 0, 50);
+    Network::Both(a, b);
+    Network::Both(b, c);
+    Network::Both(c, d);
+    Network::Link(a, e);
+    PathFounder founder;
+    founder.RefreshGraph(net.points);
+    constexpr float unreached = std::numeric_limits<float>::max();
+    auto state = [&](NavPoint* point) {
+        const GraphNode& node = *founder.nodesFounder.at(point->GetInstanceID());
+        return std::tuple(node.curDistance, node.visited,
+                          std::string(node.lastNode ? node.lastNode->refPoint->GetName() : ""));
+    };
+    using State = std::tuple<float, bool, std::string>;
+    std::optional<std::vector<NavPoint*>> route;
+    founder.FoundPathByScan(a, d, route); // settles every node
+    founder.FoundPath(a, b, route);
+    EXPECT_EQ(Names(route), (Names_t{"A", "B"}));
+    EXPECT_EQ(state(b), State(10, true, "A"));
+    EXPECT_EQ(state(e), State(50, false, "A")) << "reached, never settled";
+    EXPECT_EQ(state(c), State(unreached, false, ""));
+    EXPECT_EQ(state(d), State(unreached, false, ""));
+    founder.FoundPath(c, d, route);
+    EXPECT_EQ(Names(route), (Names_t{"C", "D"}));
+    EXPECT_EQ(state(c), State(0, true, ""));
+    EXPECT_EQ(state(b), State(10, true, "C")) << "as near as D and earlier in the array";
+    EXPECT_EQ(state(a), State(20, false, "B"));
+    EXPECT_EQ(state(e), State(unreached, false, ""));
+    founder.FoundPath(d, a, route);
+    EXPECT_EQ(Names(route), (Names_t{"D", "C", "B", "A"}));
+    EXPECT_TRUE(TestWorld::Logged(LogLevel::Info, "Path is found! Distance: 30"));
+}
+
+// The heap search must give exactly the scan's routes and destination lengths on any graph,
+// and every node it settled must hold the scan's distance and predecessor (the earliest among
+// equal lengths); integer grids make many ties on purpose. Nodes it left unsettled hold no
+// shorter a length than the scan found.
 TEST(PathFounder, HeapSearchMatchesTheScanOnRandomGraphs) {
     TestWorld test;
     std::mt19937 random(12345);
@@ -200,10 +246,19 @@ TEST(PathFounder, HeapSearchMatchesTheScanOnRandomGraphs) {
             heap.FoundPath(from, to, fast);
             scan.FoundPathByScan(from, to, slow);
             ASSERT_EQ(fast, slow) << "round " << round << " query " << query;
+            ASSERT_EQ(heap.nodesFounder.at(to->GetInstanceID())->curDistance,
+                      scan.nodesFounder.at(to->GetInstanceID())->curDistance);
             for (size_t i = 0; i < heap.nodes.size(); ++i) {
-                ASSERT_EQ(heap.nodes[i]->curDistance, scan.nodes[i]->curDistance);
-                ASSERT_EQ(heap.nodes[i]->lastNode ? heap.nodes[i]->lastNode->index : -1,
-                          scan.nodes[i]->lastNode ? scan.nodes[i]->lastNode->index : -1);
+                const GraphNode& found = *heap.nodes[i];
+                const GraphNode& reference = *scan.nodes[i];
+                if (!found.visited) {
+                    ASSERT_GE(found.curDistance, reference.curDistance);
+                    continue;
+                }
+                ASSERT_TRUE(reference.visited);
+                ASSERT_EQ(found.curDistance, reference.curDistance);
+                ASSERT_EQ(found.lastNode ? found.lastNode->index : -1,
+                          reference.lastNode ? reference.lastNode->index : -1);
             }
         }
         for (NavPoint* point : net.points)

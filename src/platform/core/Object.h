@@ -88,11 +88,6 @@ public:
         }
     }
 
-    /// True when both name the same object, or both are null.
-    bool operator==(const Ref& other) const { return get() == other.get(); }
-    bool operator==(const T* other) const { return get() == other; }
-    bool operator==(std::nullptr_t) const { return get() == nullptr; }
-
     ObjectHandle handle() const { return handle_; }
     /// The pointer as stored, even if the object is gone (for identity only, never dereferenced).
     T* unchecked() const { return object_; }
@@ -101,5 +96,20 @@ private:
     T* object_ = nullptr;
     ObjectHandle handle_;
 };
+
+// Comparisons read the live pointer, so a destroyed object's Ref equals null. They are
+// templates that take each operand as it is: a member taking `const T*` would tie with the
+// built-in pointer comparison reached through `operator T*` (each is the better match for one
+// operand), which the standard calls ambiguous. `!=` and the swapped operand order are
+// rewritten from these.
+
+/// True when both name the same live object, or both read null.
+template <class T, class U>
+requires requires(T* t, U* u) { t == u; }
+bool operator==(const Ref<T>& a, const Ref<U>& b) { return a.get() == b.get(); }
+template <class T, class U>
+requires requires(T* t, U* u) { t == u; }
+bool operator==(const Ref<T>& a, U* b) { return a.get() == b; }
+template <class T> bool operator==(const Ref<T>& a, std::nullptr_t) { return a.get() == nullptr; }
 
 } // namespace platform

@@ -144,6 +144,30 @@ TEST(Lifecycle, RefStaysValidUntilEndOfFrameThenReadsNull) {
     EXPECT_TRUE(Ref<GameObject>(next));
 }
 
+// Refs compare by the object they name while it lives, in either operand order, against Refs
+// of a base type, raw pointers (as std::find does) and null; a destroyed object's Ref equals
+// null and no longer its old pointer.
+TEST(Lifecycle, RefComparesTheLiveObjectWithRefsPointersAndNull) {
+    TestWorld test;
+    Recorder* const first = test.Make<Recorder>("First");
+    Recorder* second = test.Make<Recorder>("Second");
+    Ref<Recorder> ref = first;
+    Ref<Component> asBase = first;
+    const Recorder* constFirst = first;
+    EXPECT_TRUE(ref == first && first == ref && ref == constFirst && constFirst == ref);
+    EXPECT_TRUE(ref != second && second != ref);
+    EXPECT_TRUE(ref == asBase && asBase == ref && asBase == first);
+    EXPECT_TRUE(ref == Ref<Recorder>(first) && ref != Ref<Recorder>(second));
+    EXPECT_TRUE(ref != nullptr && nullptr != ref && Ref<Recorder>() == nullptr);
+    std::vector<Ref<Recorder>> refs{second, first};
+    EXPECT_EQ(std::find(refs.begin(), refs.end(), first) - refs.begin(), 1);
+
+    DestroyImmediate(first->gameObject());
+    EXPECT_TRUE(ref == nullptr && ref == Ref<Recorder>() && ref == asBase);
+    EXPECT_TRUE(ref != first) << "a destroyed object's Ref no longer matches its pointer";
+    EXPECT_EQ(std::find(refs.begin(), refs.end(), nullptr) - refs.begin(), 1);
+}
+
 TEST(Lifecycle, DestroyImmediateRunsDisableAndDestroyAtOnceAndChildrenGoToo) {
     TestWorld test;
     auto* parent = test.Make<Recorder>("Parent");
