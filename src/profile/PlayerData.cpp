@@ -1,5 +1,7 @@
 #include "profile/PlayerData.h"
 
+#include "platform/core/JsonText.h"
+
 #include <nlohmann/json.hpp>
 
 #include <limits>
@@ -96,7 +98,7 @@ std::optional<PlayerData> PlayerData::FromJson(const std::string& text, std::str
         if (error) *error = reason;
         return std::nullopt;
     };
-    Json file = Json::parse(text, nullptr, false);
+    Json file = platform::ParseJson(text);
     if (file.is_discarded()) {
         reason = text.empty() ? "the file is empty" : "the file is not valid JSON";
         return refuse();

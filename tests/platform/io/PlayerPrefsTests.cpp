@@ -93,7 +93,13 @@ TEST_F(PlayerPrefsTest, NonFiniteFloatIsRefused) {
 }
 
 TEST_F(PlayerPrefsTest, CorruptFileIsKeptAsideAndPreferencesStartEmpty) {
-    const std::string contents[] = {"{\"money\": 12", "[1, 2]", "\"text\"", "", "\xff\xfe"};
+    // The last one nests deeper than any file the game reads may: the parser stops at the limit
+    // instead of building it.
+    std::string deep;
+    for (int i = 0; i < 300; ++i)
+        deep += "{\"a\": ";
+    deep += "1" + std::string(300, '}');
+    const std::string contents[] = {"{\"money\": 12", "[1, 2]", "\"text\"", "", "\xff\xfe", deep};
     for (const std::string& corrupt : contents) {
         SCOPED_TRACE(corrupt);
         WriteFile(PrefsFile(), corrupt);
