@@ -173,6 +173,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"LayerOutOfRange", R"({"objects": [{"name": "A", "layer": 4294967296}]})",
                 "scenes/bad.json: A: \"layer\": value 4294967296 is out of range for int32 "
                 "(-2147483648 to 2147483647)"},
+        BadFile{
+            "CallArgumentOutOfRange",
+            R"({"objects": [{"name": "A", "id": "a", "components": [{"type": "Recorder", "onCount": [{"target": "#a", "component": "Recorder", "method": "Add", "argument": 4294967296}]}]}]})",
+            "scenes/bad.json: A: Recorder.onCount: [0]: argument: value 4294967296 is out of "
+            "range for int32 (-2147483648 to 2147483647)"},
         BadFile{"FloatOutOfRange",
                 R"({"objects": [{"name": "A", "transform": {"position": [0, 1e300, 0]}}]})",
                 "scenes/bad.json: A: transform.position: [1]: value 1e+300 is out of range for "
