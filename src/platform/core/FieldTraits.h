@@ -86,24 +86,25 @@ inline FieldError OutOfRange(const Json& value, const std::string& typeName) {
 /// those that I holds. A number outside I would otherwise wrap or be undefined behaviour.
 template <class I> FieldError ReadInteger(I& out, const Json& value) {
     using Limits = std::numeric_limits<I>;
-    const std::string typeName = std::string(std::is_signed_v<I> ? "int" : "uint") +
-                                 std::to_string(Limits::digits + (std::is_signed_v<I> ? 1 : 0)) +
-                                 " (" + std::to_string(Limits::min()) + " to " +
-                                 std::to_string(Limits::max()) + ")";
+    auto outOfRange = [&value] {
+        return OutOfRange(value, std::string(std::is_signed_v<I> ? "int" : "uint") +
+                                     std::to_string(Limits::digits + std::is_signed_v<I>) + " (" +
+                                     std::to_string(Limits::min()) + " to " +
+                                     std::to_string(Limits::max()) + ")");
+    };
     if (value.is_number_unsigned()) {
         auto number = value.get<std::uint64_t>();
-        if (number > static_cast<std::uint64_t>(Limits::max())) return OutOfRange(value, typeName);
+        if (number > static_cast<std::uint64_t>(Limits::max())) return outOfRange();
         out = static_cast<I>(number);
         return std::nullopt;
     }
     if (value.is_number_integer()) {
         auto number = value.get<std::int64_t>();
         if constexpr (std::is_signed_v<I>) {
-            if (number < Limits::min() || number > Limits::max())
-                return OutOfRange(value, typeName);
+            if (number < Limits::min() || number > Limits::max()) return outOfRange();
         } else {
             // Non-negative integers come as unsigned; this one is below zero.
-            return OutOfRange(value, typeName);
+            return outOfRange();
         }
         out = static_cast<I>(number);
         return std::nullopt;
@@ -115,7 +116,7 @@ template <class I> FieldError ReadInteger(I& out, const Json& value) {
         // Powers of two, exact as doubles: [-2^digits, 2^digits) for signed types.
         double end = std::ldexp(1.0, Limits::digits);
         double start = std::is_signed_v<I> ? -end : 0.0;
-        if (number < start || number >= end) return OutOfRange(value, typeName);
+        if (number < start || number >= end) return outOfRange();
         out = static_cast<I>(number);
         return std::nullopt;
     }

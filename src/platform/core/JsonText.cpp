@@ -5,9 +5,7 @@ namespace platform {
 namespace {
 
 /// Thrown from the parser callback to stop at the first container that is too deep.
-struct TooDeep {
-    int depth;
-};
+struct TooDeep {};
 
 } // namespace
 
@@ -19,7 +17,7 @@ Json ParseJson(std::string_view text, std::string* error, const JsonParseOptions
         if ((event == Json::parse_event_t::object_start ||
              event == Json::parse_event_t::array_start) &&
             depth >= maxDepth)
-            throw TooDeep{depth + 1};
+            throw TooDeep{};
         return true;
     };
     try {
