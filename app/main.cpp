@@ -34,7 +34,9 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <signal.h>
 #include <thread>
+#include <unistd.h>
 
 #ifndef GROUNDWORK_VERSION
 #define GROUNDWORK_VERSION "0.0.0"
@@ -42,9 +44,43 @@
 
 namespace {
 
+// SIGINT and SIGTERM end the game promptly wherever it is. In the frame loop the run ends
+// after the current frame and shuts down as usual; a frame (or the shutdown) that is not over
+// within STOP_GRACE_SECONDS, a second signal, or a signal before the loop (start-up, scene
+// loading, a call blocked in the system) ends the process at once. Nothing is lost by that:
+// the profile and the preferences are written atomically, so a file is never half-written.
+constexpr unsigned STOP_GRACE_SECONDS = 2;
 std::atomic<bool> stopRequested{false};
+std::atomic<bool> inFrameLoop{false};
+std::atomic<int> stopSignal{0};
 
-void RequestStop(int) { stopRequested = true; }
+[[noreturn]] void ExitAtOnce(int signalNumber) {
+    static const char message[] = "Groundwork stopped by a signal\n";
+    ssize_t ignored = ::write(STDERR_FILENO, message, sizeof message - 1);
+    (void)ignored;
+    ::_exit(128 + signalNumber);
+}
+
+void RequestStop(int signalNumber) {
+    if (!inFrameLoop || stopRequested) ExitAtOnce(signalNumber);
+    stopSignal = signalNumber;
+    stopRequested = true;
+    ::alarm(STOP_GRACE_SECONDS);
+}
+
+void StopGraceOver(int) { ExitAtOnce(stopSignal); }
+
+void InstallStopHandlers() {
+    struct sigaction action {};
+    sigemptyset(&action.sa_mask);
+    // Without SA_RESTART: a call blocked when the signal comes returns instead of waiting on.
+    action.sa_flags = 0;
+    action.sa_handler = RequestStop;
+    ::sigaction(SIGINT, &action, nullptr);
+    ::sigaction(SIGTERM, &action, nullptr);
+    action.sa_handler = StopGraceOver;
+    ::sigaction(SIGALRM, &action, nullptr);
+}
 
 struct Options {
     bool headless = false;
@@ -70,7 +106,8 @@ struct Options {
 };
 
 /// Exit codes: 0 a normal run (or a scenario that passed), 1 a scenario that failed, 2 bad
-/// input (arguments, content folder, scene, scenario file, no display without --headless).
+/// input (arguments, content folder, scene, scenario file, no display without --headless),
+/// 128 + the signal's number when SIGINT (130) or SIGTERM (143) stopped the game.
 constexpr int kFailed = 1;
 constexpr int kBadInput = 2;
 
@@ -86,6 +123,9 @@ std::string ScreenshotFileName() {
 } // namespace
 
 int main(int argc, char** argv) {
+    // First of all, so that a stop signal works from the start; the window library keeps
+    // handlers that are already installed.
+    InstallStopHandlers();
     Options options;
     CLI::App app{"Groundwork: a construction-machinery simulator", "groundwork"};
     app.set_version_flag("--version", std::string("groundwork ") + GROUNDWORK_VERSION);
@@ -120,7 +160,8 @@ int main(int argc, char** argv) {
                    "(needs a window)")
         ->check(CLI::PositiveNumber);
     app.add_option("--screenshot-dir", options.screenshotDir,
-                   "Folder of the --screenshot-every pictures (default: shots)");
+                   "Folder of the --screenshot-every pictures and of a scenario's screenshot "
+                   "steps (default: shots)");
     auto* windowed = app.add_flag("--windowed", options.windowed, "Start in a window");
     app.add_flag("--fullscreen", options.fullscreen, "Start full screen")->excludes(windowed);
     try {
@@ -220,9 +261,6 @@ int main(int argc, char** argv) {
     platform::Log::Info(std::string("Groundwork ") + GROUNDWORK_VERSION +
                         (options.headless ? " (headless)" : " (window)") + ", content " + content);
 
-    std::signal(SIGINT, RequestStop);
-    std::signal(SIGTERM, RequestStop);
-
     platform::World world;
     platform::UiContext& ui = platform::UiContext::Get();
     ui.Install(world);
@@ -268,6 +306,7 @@ int main(int argc, char** argv) {
 
 #ifdef GROUNDWORK_HAS_SCENARIOS
     // Headless runs draw nothing: their scenarios skip screenshot steps.
+    if (scenario) scenario->SetScreenshotFolder(options.screenshotDir);
     if (scenario && window) {
         scenario->SetScreenshotHandler(
             [&renderer](const std::string& file) { return renderer->SaveScreenshot(file); });
@@ -290,6 +329,7 @@ int main(int argc, char** argv) {
     auto nextFrame = Clock::now();
     auto lastFrame = Clock::now();
     bool focusPaused = false;
+    inFrameLoop = true;
     for (long frame = 0; frameLimit < 0 || frame < frameLimit; ++frame) {
         if (stopRequested || world.quitRequested()) break;
         if (window && !window->PollEvents()) break;
@@ -363,6 +403,11 @@ int main(int argc, char** argv) {
             if (nextFrame < Clock::now() - std::chrono::milliseconds(100)) nextFrame = Clock::now();
             std::this_thread::sleep_until(nextFrame);
         }
+    }
+    inFrameLoop = false;
+    if (stopRequested) {
+        exitCode = 128 + stopSignal;
+        platform::Log::Info("Stop signal received: ending the run");
     }
     if (window) {
         const platform::RenderStats& stats = renderer->stats();

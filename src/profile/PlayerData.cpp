@@ -1,5 +1,6 @@
 #include "profile/PlayerData.h"
 
+#include "platform/core/JsonText.h"
 #include "profile/CarType.h"
 
 #include <nlohmann/json.hpp>
@@ -109,7 +110,7 @@ std::optional<PlayerData> PlayerData::FromJson(const std::string& text, std::str
         if (error) *error = reason;
         return std::nullopt;
     };
-    Json file = Json::parse(text, nullptr, false);
+    Json file = platform::ParseJson(text);
     if (file.is_discarded()) {
         reason = text.empty() ? "the file is empty" : "the file is not valid JSON";
         return refuse();

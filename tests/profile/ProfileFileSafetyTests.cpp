@@ -71,6 +71,11 @@ std::vector<CorruptCase> CorruptCases() {
                                        R"("storyFinished":false,"failedMissingCount":0})"},
         {"contract record without an id", R"({"money":1,"contracts":[{"locked":false}]})"},
     };
+    // Nested deeper than any file the game reads may be, in a member that is otherwise ignored.
+    std::string deep = good;
+    deep.insert(deep.find('{') + 1,
+                "\"deep\":" + std::string(300, '[') + std::string(300, ']') + ",");
+    cases.push_back({"nested too deep", deep});
     for (size_t length : {size_t(1), size_t(10), good.size() / 2, good.size() - 2})
         cases.push_back({"truncated", good.substr(0, length)});
     for (size_t at : {size_t(0), size_t(5), good.size() / 3, good.size() - 3}) {

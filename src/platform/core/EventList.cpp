@@ -71,16 +71,23 @@ FieldError FieldTraits<EventList>::Read(EventList& out, const Json& value, LoadC
         call.component = entry["component"].get<std::string>();
         call.method = entry["method"].get<std::string>();
         if (auto argument = entry.find("argument"); argument != entry.end()) {
-            if (argument->is_boolean())
+            if (argument->is_boolean()) {
                 call.argument = argument->get<bool>();
-            else if (argument->is_number_integer())
-                call.argument = argument->get<int>();
-            else if (argument->is_number())
-                call.argument = argument->get<float>();
-            else if (argument->is_string())
+            } else if (argument->is_number_integer()) {
+                int number = 0;
+                if (auto error = detail::ReadInteger(number, *argument))
+                    return at + "argument: " + *error;
+                call.argument = number;
+            } else if (argument->is_number()) {
+                float number = 0;
+                if (auto error = detail::ReadReal(number, *argument, "float"))
+                    return at + "argument: " + *error;
+                call.argument = number;
+            } else if (argument->is_string()) {
                 call.argument = argument->get<std::string>();
-            else if (!argument->is_null())
+            } else if (!argument->is_null()) {
                 return at + "an argument is a bool, number or string";
+            }
         }
         // Check the method now: a misspelt name is a content error, not a silent no-op.
         const TypeInfo* type = call.component == "GameObject" ? &GameObject::StaticType()

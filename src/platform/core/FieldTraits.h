@@ -16,7 +16,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -75,12 +78,69 @@ inline FieldError Expected(const char* what, const Json& value) {
     return std::string("expected ") + what + ", got " + Describe(value);
 }
 
+inline FieldError OutOfRange(const Json& value, const std::string& typeName) {
+    return "value " + Describe(value) + " is out of range for " + typeName;
+}
+
+/// A JSON number into the integer type I: whole numbers only (2.0 is taken as 2), and only
+/// those that I holds. A number outside I would otherwise wrap or be undefined behaviour.
+template <class I> FieldError ReadInteger(I& out, const Json& value) {
+    using Limits = std::numeric_limits<I>;
+    auto outOfRange = [&value] {
+        return OutOfRange(value, std::string(std::is_signed_v<I> ? "int" : "uint") +
+                                     std::to_string(Limits::digits + std::is_signed_v<I>) + " (" +
+                                     std::to_string(Limits::min()) + " to " +
+                                     std::to_string(Limits::max()) + ")");
+    };
+    if (value.is_number_unsigned()) {
+        auto number = value.get<std::uint64_t>();
+        if (number > static_cast<std::uint64_t>(Limits::max())) return outOfRange();
+        out = static_cast<I>(number);
+        return std::nullopt;
+    }
+    if (value.is_number_integer()) {
+        auto number = value.get<std::int64_t>();
+        if constexpr (std::is_signed_v<I>) {
+            if (number < Limits::min() || number > Limits::max()) return outOfRange();
+        } else {
+            // Non-negative integers come as unsigned; this one is below zero.
+            return outOfRange();
+        }
+        out = static_cast<I>(number);
+        return std::nullopt;
+    }
+    if (value.is_number_float()) {
+        double number = value.get<double>();
+        if (!std::isfinite(number) || number != std::trunc(number))
+            return Expected("a whole number", value);
+        // Powers of two, exact as doubles: [-2^digits, 2^digits) for signed types.
+        double end = std::ldexp(1.0, Limits::digits);
+        double start = std::is_signed_v<I> ? -end : 0.0;
+        if (number < start || number >= end) return outOfRange();
+        out = static_cast<I>(number);
+        return std::nullopt;
+    }
+    return Expected("a whole number", value);
+}
+
+/// A JSON number into the floating-point type F: finite and within F's range.
+template <class F> FieldError ReadReal(F& out, const Json& value, const std::string& typeName) {
+    if (!value.is_number()) return Expected("a number", value);
+    double number = value.get<double>();
+    if (!std::isfinite(number) ||
+        std::fabs(number) > static_cast<double>(std::numeric_limits<F>::max()))
+        return OutOfRange(value, typeName);
+    out = static_cast<F>(number);
+    return std::nullopt;
+}
+
 template <size_t N> FieldError ReadFloats(const Json& value, float (&out)[N], size_t minimum) {
     if (!value.is_array() || value.size() < minimum || value.size() > N)
-        return Expected(N == minimum ? "an array of numbers" : "an array of numbers", value);
+        return Expected("an array of numbers", value);
     for (size_t i = 0; i < value.size(); ++i) {
         if (!value[i].is_number()) return Expected("an array of numbers", value);
-        out[i] = value[i].get<float>();
+        if (auto error = ReadReal(out[i], value[i], "float"))
+            return "[" + std::to_string(i) + "]: " + *error;
     }
     return std::nullopt;
 }
@@ -125,18 +185,7 @@ template <class I>
 requires(std::is_integral_v<I> && !std::is_same_v<I, bool>) struct FieldTraits<I> {
     static std::string TypeName() { return "int"; }
     static FieldError Read(I& out, const Json& value, LoadContext&) {
-        if (value.is_number_integer()) {
-            out = value.get<I>();
-            return std::nullopt;
-        }
-        if (value.is_number_float()) {
-            double number = value.get<double>();
-            if (number == static_cast<double>(static_cast<long long>(number))) {
-                out = static_cast<I>(number);
-                return std::nullopt;
-            }
-        }
-        return detail::Expected("a whole number", value);
+        return detail::ReadInteger(out, value);
     }
     static Json Write(I value) { return value; }
     static void Remap(I&, const RemapTable&) {}
@@ -147,9 +196,7 @@ requires std::is_floating_point_v<F>
 struct FieldTraits<F> {
     static std::string TypeName() { return "float"; }
     static FieldError Read(F& out, const Json& value, LoadContext&) {
-        if (!value.is_number()) return detail::Expected("a number", value);
-        out = value.get<F>();
-        return std::nullopt;
+        return detail::ReadReal(out, value, TypeName());
     }
     static Json Write(F value) { return value; }
     static void Remap(F&, const RemapTable&) {}
@@ -172,8 +219,18 @@ struct FieldTraits<E> {
     static std::string TypeName() { return std::string(ShortName(EnumNames<E>::Name())); }
     static FieldError Read(E& out, const Json& value, LoadContext&) {
         if (value.is_number_integer()) {
-            out = static_cast<E>(value.get<int>());
-            return std::nullopt;
+            // A number must be one of the members': any other would be a value that no code
+            // handles.
+            int number = 0;
+            if (detail::ReadInteger(number, value))
+                return "unknown " + TypeName() + " value " + detail::Describe(value);
+            for (const auto& [name, member] : EnumNames<E>::Get()) {
+                if (member == number) {
+                    out = static_cast<E>(number);
+                    return std::nullopt;
+                }
+            }
+            return "unknown " + TypeName() + " value " + detail::Describe(value);
         }
         if (value.is_string()) {
             if (auto parsed = EnumFromString<E>(value.get<std::string>())) {

@@ -1,6 +1,7 @@
 #include "platform/core/Resources.h"
 
 #include "platform/core/FieldTraits.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 
 #include <filesystem>
@@ -66,8 +67,15 @@ std::optional<std::string> Resources::LoadText(std::string_view path, std::strin
     std::string full = FullPath(path, error);
     if (full.empty()) return std::nullopt;
     std::error_code ignored;
-    if (std::filesystem::is_directory(full, ignored)) {
+    auto status = std::filesystem::status(full, ignored);
+    if (std::filesystem::is_directory(status)) {
         SetError(error, "content path is a folder, not a file: " + full);
+        return std::nullopt;
+    }
+    // Only regular files are opened: a FIFO or a device in the content folder would block
+    // the open until something writes to it.
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        SetError(error, "content file " + full + " is not a regular file");
         return std::nullopt;
     }
     std::ifstream file(full, std::ios::binary);
@@ -93,16 +101,10 @@ const Json* Resources::LoadJson(std::string_view path, std::string* error) {
     if (found != cache.json.end()) return found->second.get();
     auto text = LoadText(path, error);
     if (!text) return nullptr;
-    Json parsed = Json::parse(*text, nullptr, false, true);
+    std::string where;
+    Json parsed = ParseJson(*text, &where, {.allowComments = true});
     if (parsed.is_discarded()) {
-        // Parse again with exceptions on, only to report where the text is broken.
-        std::string where;
-        try {
-            Json reparsed = Json::parse(*text, nullptr, true, true);
-        } catch (const std::exception& failure) {
-            where = failure.what();
-        }
-        SetError(error, std::string(path) + ": not valid JSON: " + where);
+        SetError(error, std::string(path) + ": " + where);
         return nullptr;
     }
     auto stored = std::make_unique<Json>(std::move(parsed));

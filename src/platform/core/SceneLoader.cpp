@@ -52,6 +52,11 @@ public:
     std::vector<Reference> references;
 };
 
+/// Deepest object tree a scene or template may build, templates inside templates included.
+/// Real content stays near ten levels; the limit keeps a broken file from building a tree
+/// that the code walking transforms could not get through.
+constexpr int MAX_OBJECT_DEPTH = 64;
+
 class Builder {
 public:
     StagedTree tree;
@@ -85,6 +90,8 @@ public:
     }
 
 private:
+    int childDepth = 0; ///< levels of children around the object being built, all files
+
     GameObject* NewObject(const std::string& name, GameObject* parent) {
         tree.objects.push_back(std::make_unique<GameObject>(name));
         GameObject* object = tree.objects.back().get();
@@ -111,7 +118,8 @@ private:
             object->SetActive(value.get<bool>());
         } else if (key == "layer") {
             if (!value.is_number_integer()) scope.Fail(path, "\"layer\" must be a whole number");
-            object->layer = value.get<int>();
+            if (auto error = detail::ReadInteger(object->layer, value))
+                scope.Fail(path, "\"layer\": " + *error);
         } else if (key == "transform") {
             ApplyTransform(object->transform(), value, scope, path);
         } else if (key == "name") {
@@ -208,8 +216,12 @@ private:
             ApplyComponents(object, *it, scope, path, isTemplateEntry);
         if (auto it = node.find("children"); it != node.end()) {
             if (!it->is_array()) scope.Fail(path, "\"children\" must be an array");
+            if (++childDepth > MAX_OBJECT_DEPTH)
+                scope.Fail(path, "objects are nested deeper than " +
+                                     std::to_string(MAX_OBJECT_DEPTH) + " levels");
             for (const Json& child : *it)
                 BuildObject(child, scope, object, path);
+            --childDepth;
         }
     }
 };

@@ -1,5 +1,6 @@
 #include "platform/input/InputBindings.h"
 
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/io/FileSystem.h"
@@ -75,9 +76,10 @@ InputBindings InputBindings::Defaults() {
 std::optional<InputBindings> InputBindings::Parse(const std::string& text, std::string* error) {
     std::string ignored;
     if (!error) error = &ignored;
-    nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
+    std::string reason;
+    nlohmann::json root = ParseJson(text, &reason);
     if (root.is_discarded()) {
-        *error = "not valid JSON";
+        *error = reason;
         return std::nullopt;
     }
     if (!root.is_object()) {

@@ -1,7 +1,10 @@
 #include "platform/io/FileSystem.h"
 
+#include "platform/core/Log.h"
+
 #include <cerrno>
 #include <ctime>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -105,13 +108,21 @@ bool FileSystem::Exists(const std::string& path) {
     return std::filesystem::exists(path, ignored);
 }
 
-std::optional<std::string> FileSystem::ReadText(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+std::optional<std::string> FileSystem::ReadText(const std::string& path, std::string* error) {
+    auto fail = [&](const std::string& reason) -> std::optional<std::string> {
+        if (error) *error = reason;
+        return std::nullopt;
+    };
+    // Non-blocking, so that opening a FIFO or a device left in place of a file returns at
+    // once instead of waiting for a writer; the type is checked before anything is read.
+    // Regular files ignore the flag.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return fail(std::strerror(errno));
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        return std::nullopt;
+        Log::Error("Not reading " + path + ": it is not a regular file");
+        return fail("not a regular file");
     }
     std::string contents;
     contents.reserve(static_cast<size_t>(info.st_size));
@@ -121,8 +132,9 @@ std::optional<std::string> FileSystem::ReadText(const std::string& path) {
         if (count == 0) break;
         if (count < 0) {
             if (errno == EINTR) continue;
+            std::string reason = std::strerror(errno);
             ::close(fd);
-            return std::nullopt;
+            return fail(reason);
         }
         contents.append(buffer, static_cast<size_t>(count));
     }

@@ -14,8 +14,10 @@ struct FileSystem {
     static bool Exists(const std::string& path);
 
     /// The whole content of a regular file, byte for byte; empty when the file cannot be read
-    /// or is not a regular file.
-    static std::optional<std::string> ReadText(const std::string& path);
+    /// or is not a regular file, with the reason in error when given. Anything else at the
+    /// path (a folder, a FIFO, a device) is refused without waiting on it, and logged.
+    static std::optional<std::string> ReadText(const std::string& path,
+                                               std::string* error = nullptr);
 
     /// Creates the folder and any missing parents. True when the folder exists afterwards.
     static bool EnsureDirectory(const std::string& path);

@@ -1,5 +1,6 @@
 #include "platform/io/PlayerPrefs.h"
 
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 #include "platform/io/FileSystem.h"
 #include "platform/io/Paths.h"
@@ -49,7 +50,7 @@ void EnsureLoaded(PrefsState& state) {
                      "; using defaults, and changes will not be saved in this run");
         return;
     }
-    nlohmann::json parsed = nlohmann::json::parse(*text, nullptr, false);
+    nlohmann::json parsed = ParseJson(*text);
     if (!parsed.is_discarded() && parsed.is_object()) {
         state.values = std::move(parsed);
         return;

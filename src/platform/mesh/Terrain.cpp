@@ -5,9 +5,6 @@
 #include "platform/core/Reflect.h"
 #include "platform/core/Resources.h"
 
-#include <fstream>
-#include <iterator>
-
 namespace platform {
 
 GW_REFLECT(Terrain) {
@@ -35,12 +32,10 @@ void Terrain::BuildFromFields() {
                                flatHeight);
     if (!heightmap.empty()) {
         std::string error;
-        std::string file = Resources::FullPath(heightmap, &error);
-        std::ifstream in(file, std::ios::binary);
+        std::optional<std::string> text = Resources::LoadText(heightmap, &error);
         std::vector<unsigned char> bytes;
-        if (!file.empty() && in)
-            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (file.empty() || !in) {
+        if (text) bytes.assign(text->begin(), text->end());
+        if (!text) {
             Log::Warning("Terrain " + GetName() + ": cannot read heightmap " + heightmap +
                          (error.empty() ? "" : " (" + error + ")") + "; flat terrain used");
         } else if (bytes.size() != heights.size() * 2) {

@@ -6,8 +6,6 @@
 #include <stb_image_write.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace platform {
 
@@ -29,14 +27,13 @@ bool ImageFile::Decode(const std::vector<uint8_t>& bytes, Bitmap& out, std::stri
 }
 
 bool ImageFile::Load(const std::string& file, Bitmap& out, std::string* error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        if (error) *error = "cannot open " + file;
+    std::string reason;
+    std::optional<std::string> contents = FileSystem::ReadText(file, &reason);
+    if (!contents) {
+        if (error) *error = "cannot open " + file + " (" + reason + ")";
         return false;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                               std::istreambuf_iterator<char>());
-    std::string reason;
+    std::vector<uint8_t> bytes(contents->begin(), contents->end());
     if (!Decode(bytes, out, &reason)) {
         if (error) *error = file + ": " + reason;
         return false;

@@ -1,6 +1,7 @@
 #include "platform/scenario/ScenarioRunner.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/AxisRegistry.h"
@@ -14,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <map>
 #include <sstream>
 
@@ -25,6 +27,10 @@ namespace {
 constexpr int kScenarioPointer = 90;
 constexpr float kDefaultClickTimeout = 5;
 constexpr float kDefaultWaitTimeout = 10;
+// Longest log pattern a step may give. The regular-expression library compiles and matches
+// by recursion, so a pattern must stay short enough that no nesting in it can run out of
+// stack; real patterns are a few words.
+constexpr size_t kMaxPatternLength = 256;
 
 std::map<std::string, ScenarioRunner::Condition>& Conditions() {
     static std::map<std::string, ScenarioRunner::Condition> conditions;
@@ -148,6 +154,19 @@ GameObject* FindByPath(const std::string& path) {
     return nullptr;
 }
 
+/// Why a screenshot path cannot be used, or nullopt. Screenshots go into the screenshot folder
+/// only: a scenario file must not be able to write, or make folders, anywhere else.
+std::optional<std::string> CheckScreenshotPath(const std::string& path) {
+    if (path.size() < 5 || path.substr(path.size() - 4) != ".png")
+        return "a screenshot path ends in .png";
+    std::filesystem::path relative(path);
+    if (relative.has_root_path())
+        return "a screenshot path is relative to the screenshot folder, not absolute";
+    for (const auto& part : relative)
+        if (part == "..") return "a screenshot path stays inside the screenshot folder (no \"..\")";
+    return std::nullopt;
+}
+
 std::string Seconds(float seconds) {
     std::ostringstream text;
     text << seconds << " s";
@@ -202,6 +221,8 @@ void ScenarioRunner::SetScreenshotHandler(std::function<bool(const std::string& 
     screenshot_ = std::move(handler);
 }
 
+void ScenarioRunner::SetScreenshotFolder(const std::string& folder) { screenshotFolder_ = folder; }
+
 std::unique_ptr<ScenarioRunner> ScenarioRunner::Load(const std::string& file, std::string* error) {
     std::string ignored;
     if (!error) error = &ignored;
@@ -217,9 +238,10 @@ std::unique_ptr<ScenarioRunner> ScenarioRunner::Parse(const std::string& text,
                                                       const std::string& name, std::string* error) {
     std::string ignored;
     if (!error) error = &ignored;
-    Json root = Json::parse(text, nullptr, false);
+    std::string reason;
+    Json root = ParseJson(text, &reason);
     if (root.is_discarded()) {
-        *error = "Scenario " + name + ": not valid JSON";
+        *error = "Scenario " + name + ": " + reason;
         return nullptr;
     }
     if (root.is_object() && root.contains("steps")) root = root["steps"];
@@ -297,6 +319,9 @@ std::unique_ptr<ScenarioRunner> ScenarioRunner::Parse(const std::string& text,
         case Kind::WaitLog:
         case Kind::ExpectLog:
             step->pattern = entry["pattern"].get<std::string>();
+            if (step->pattern.size() > kMaxPatternLength)
+                return refuse("a pattern is at most " + std::to_string(kMaxPatternLength) +
+                              " characters");
             try {
                 step->regex = std::regex(step->pattern);
             } catch (const std::regex_error& bad) {
@@ -317,12 +342,9 @@ std::unique_ptr<ScenarioRunner> ScenarioRunner::Parse(const std::string& text,
                 return refuse("unknown condition \"" + step->condition +
                               "\" (not registered by the game)");
             break;
-        case Kind::Screenshot: {
-            const std::string& path = step->path;
-            if (path.size() < 5 || path.substr(path.size() - 4) != ".png")
-                return refuse("a screenshot path ends in .png");
+        case Kind::Screenshot:
+            if (auto bad = CheckScreenshotPath(step->path)) return refuse(*bad);
             break;
-        }
         case Kind::Wait:
             break;
         }
@@ -527,16 +549,18 @@ bool ScenarioRunner::RunStep(Step& step, float deltaTime) {
         return true;
     }
 
-    case Kind::Screenshot:
+    case Kind::Screenshot: {
         if (!screenshot_) {
             Log::Info("Scenario: no renderer, screenshot skipped: " + step.path);
             return true;
         }
-        if (!screenshot_(step.path)) {
-            Fail(step, "could not write the screenshot " + step.path);
+        std::string file = (std::filesystem::path(screenshotFolder_) / step.path).string();
+        if (!screenshot_(file)) {
+            Fail(step, "could not write the screenshot " + file);
             return false;
         }
         return true;
+    }
     }
     return true;
 }

@@ -34,10 +34,13 @@ using Json = nlohmann::json;
 ///   { "step": "expectScreen", "screen": "ScreenVictory" }
 ///   { "step": "expectProfile", "args": {...} }
 ///   { "step": "expect", "condition": "name", "args": {...} }
-///   { "step": "screenshot", "path": "shots/menu.png" }
-/// Patterns are regular expressions searched in each log line; a log step looks at the lines
-/// written after the line that the previous log step matched. Times are real seconds (a
-/// pausing screen does not stop them). Paths name objects from a root: "Root/Child/Leaf".
+///   { "step": "screenshot", "path": "menu/start.png" }
+///        a PNG inside the screenshot folder (no absolute path, no ".."); folders below it
+///        are made as needed
+/// Patterns are regular expressions (at most 256 characters) searched in each log line; a
+/// log step looks at the lines written after the line that the previous log step matched.
+/// Times are real seconds (a pausing screen does not stop them). Paths name objects from a
+/// root: "Root/Child/Leaf".
 ///
 /// Every step is checked when the file is loaded; an unknown step, a missing or mistyped key,
 /// a bad path, pattern or condition refuses the whole file with the step's number.
@@ -58,6 +61,9 @@ public:
     /// Writes a screenshot to the path; false when it could not. Without a handler (headless)
     /// screenshot steps are skipped with a log line.
     void SetScreenshotHandler(std::function<bool(const std::string& path)> handler);
+    /// The folder that screenshot steps write into (default "shots"); the handler gets the
+    /// step's path inside it.
+    void SetScreenshotFolder(const std::string& folder);
 
     /// Runs the scenario on: call once per frame, after World::RunFrame. Logs
     /// "Scenario passed: N steps" when the last step is done; a failure is left to the caller
@@ -89,6 +95,7 @@ private:
     Status status_ = Status::Running;
     std::string failure_;
     std::function<bool(const std::string&)> screenshot_;
+    std::string screenshotFolder_ = "shots";
     std::vector<std::string> logLines_;
     size_t logCursor_ = 0;
     int logListener_ = 0;

@@ -9,6 +9,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
+#include <string>
+#include <vector>
+
 using namespace platform;
 using testing_support::Calls;
 using testing_support::Recorder;
@@ -78,6 +82,35 @@ struct BadFile {
 
 class SceneLoaderErrors : public ::testing::TestWithParam<BadFile> {};
 
+namespace {
+
+/// An object entry named A with `levels` levels of children below it.
+std::string NestedObjects(int levels) {
+    std::string text;
+    for (int i = 0; i < levels; ++i)
+        text += R"({"name": "A", "children": [)";
+    text += R"({"name": "A"})";
+    for (int i = 0; i < levels; ++i)
+        text += "]}";
+    return text;
+}
+
+/// Text kept for the life of the test run, for the cases' plain-character fields.
+const char* Kept(std::string text) {
+    static std::vector<std::unique_ptr<std::string>> kept;
+    kept.push_back(std::make_unique<std::string>(std::move(text)));
+    return kept.back()->c_str();
+}
+
+std::string Repeated(const std::string& part, int times, const std::string& between) {
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += (i ? between : "") + part;
+    return text;
+}
+
+} // namespace
+
 TEST_P(SceneLoaderErrors, RefusesTheWholeFileAndKeepsTheRunningScene) {
     const BadFile& bad = GetParam();
     TestWorld test;
@@ -131,7 +164,31 @@ INSTANTIATE_TEST_SUITE_P(
             R"({"objects": [{"name": "A", "id": "a", "components": [{"type": "Recorder", "onCount": [{"target": "#a", "component": "Recorder", "method": "Explode"}]}]}]})",
             "scenes/bad.json: A: Recorder.onCount: [0]: Recorder has no method \"Explode\""},
         BadFile{"UnknownKey", R"({"objects": [{"name": "A", "colour": "red"}]})",
-                "scenes/bad.json: A: unknown key \"colour\""}),
+                "scenes/bad.json: A: unknown key \"colour\""},
+        BadFile{
+            "IntOutOfRange",
+            R"({"objects": [{"name": "A", "components": [{"type": "Recorder", "counter": 1e10}]}]})",
+            "scenes/bad.json: A: Recorder.counter: value 10000000000.0 is out of range for "
+            "int32 (-2147483648 to 2147483647)"},
+        BadFile{"LayerOutOfRange", R"({"objects": [{"name": "A", "layer": 4294967296}]})",
+                "scenes/bad.json: A: \"layer\": value 4294967296 is out of range for int32 "
+                "(-2147483648 to 2147483647)"},
+        BadFile{
+            "CallArgumentOutOfRange",
+            R"({"objects": [{"name": "A", "id": "a", "components": [{"type": "Recorder", "onCount": [{"target": "#a", "component": "Recorder", "method": "Add", "argument": 4294967296}]}]}]})",
+            "scenes/bad.json: A: Recorder.onCount: [0]: argument: value 4294967296 is out of "
+            "range for int32 (-2147483648 to 2147483647)"},
+        BadFile{"FloatOutOfRange",
+                R"({"objects": [{"name": "A", "transform": {"position": [0, 1e300, 0]}}]})",
+                "scenes/bad.json: A: transform.position: [1]: value 1e+300 is out of range for "
+                "float"},
+        BadFile{"JsonTooDeep",
+                Kept(R"({"objects": [)" + std::string(10000, '[') + std::string(10000, ']') + "]}"),
+                "Cannot load scene scenes/bad.json: scenes/bad.json: nested deeper than 256 "
+                "arrays and objects"},
+        BadFile{"ObjectsTooDeep", Kept(R"({"objects": [)" + NestedObjects(65) + "]}"),
+                Kept("scenes/bad.json: " + Repeated("A", 65, "/") +
+                     ": objects are nested deeper than 64 levels")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SceneLoader, MissingSceneIsAClearErrorAndNoCrash) {
@@ -219,6 +276,31 @@ TEST(Instantiate, NestedTemplatesWithOverridesAndSelfInclusion) {
     EXPECT_EQ(Instantiate(*Resources::LoadTemplate("templates/loop.json")), nullptr);
     ASSERT_EQ(TestWorld::Errors().size(), 1u);
     EXPECT_EQ(TestWorld::Errors()[0], "templates/loop.json: template includes itself");
+}
+
+// The nesting limit counts every level of the tree being built, across the templates it uses.
+TEST(Instantiate, ObjectNestingIsLimitedAcrossTemplates) {
+    TestWorld test;
+    test.WriteContent("templates/tower.json", NestedObjects(40));
+    test.WriteContent("templates/low.json",
+                      R"({"name": "Low", "children": [{"template": "templates/tower.json"}]})");
+    std::string high = NestedObjects(30);
+    const std::string leaf = R"({"name": "A"})";
+    high.replace(high.find(leaf), leaf.size(), R"({"template": "templates/tower.json"})");
+    test.WriteContent("templates/high.json", high);
+
+    Template* low = Resources::LoadTemplate("templates/low.json");
+    Template* tooHigh = Resources::LoadTemplate("templates/high.json");
+    ASSERT_TRUE(low && tooHigh);
+    EXPECT_NE(Instantiate(*low), nullptr);
+    EXPECT_TRUE(TestWorld::Errors().empty());
+    EXPECT_EQ(Instantiate(*tooHigh), nullptr);
+    ASSERT_EQ(TestWorld::Errors().size(), 1u);
+    EXPECT_NE(TestWorld::Errors()[0].find("templates/tower.json: "), std::string::npos)
+        << TestWorld::Errors()[0];
+    EXPECT_NE(TestWorld::Errors()[0].find(": objects are nested deeper than 64 levels"),
+              std::string::npos)
+        << TestWorld::Errors()[0];
 }
 
 TEST(Reflection, BoundCallsFromSceneDataReachTheirTargets) {

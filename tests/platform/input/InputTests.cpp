@@ -133,12 +133,16 @@ TEST(InputBindings, FileIsCreatedReadAndABrokenOneIsKept) {
 }
 
 TEST(InputBindings, ParseRefusesUnknownKeysWithTheirPlace) {
+    const std::string deep = std::string(10000, '[') + std::string(10000, ']');
     struct Case {
-        const char* text;
+        std::string text;
         const char* error;
     } cases[] = {
         {"[1]", "the bindings must be a JSON object"},
-        {"{", "not valid JSON"},
+        {"{", "not valid JSON: [json.exception.parse_error.101] parse error at line 1, column 2: "
+              "syntax error while parsing object key - unexpected end of input; expected string "
+              "literal"},
+        {deep, "nested deeper than 256 arrays and objects"},
         {R"({"sticks": {"middle": {}}})", "sticks: unknown stick \"middle\" (left or right)"},
         {R"({"switches": [{"button": "a"}]})", "switches[0]: unknown key \"button\""},
         {R"({"levres": []})", "unknown key \"levres\""},

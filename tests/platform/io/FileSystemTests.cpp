@@ -2,11 +2,16 @@
 
 #include "platform/io/FileSystem.h"
 
+#include <chrono>
+#include <fcntl.h>
 #include <functional>
+#include <future>
 #include <sys/stat.h>
 #include <unistd.h>
 
 using platform::FileSystem;
+using platform::Log;
+using platform::LogLevel;
 
 namespace {
 
@@ -114,8 +119,31 @@ TEST_F(FileSystemTest, FailedWriteLeavesTheOldFileAndReportsWhy) {
 TEST_F(FileSystemTest, ReadTextReadsOnlyRegularFiles) {
     WriteFile(Path("empty"), "");
     EXPECT_EQ(FileSystem::ReadText(Path("empty")), "");
-    EXPECT_EQ(FileSystem::ReadText(Path("missing")), std::nullopt);
-    EXPECT_EQ(FileSystem::ReadText(folder), std::nullopt);
+    std::string error;
+    EXPECT_EQ(FileSystem::ReadText(Path("missing"), &error), std::nullopt);
+    EXPECT_EQ(error, "No such file or directory");
+    EXPECT_EQ(FileSystem::ReadText(folder, &error), std::nullopt);
+    EXPECT_EQ(error, "not a regular file");
+}
+
+// A FIFO left where a file should be must not hold the game up: opening it for reading would
+// wait for a writer. It is refused at once, with a line in the log naming it.
+TEST_F(FileSystemTest, ReadTextRefusesAFifoWithoutWaitingForAWriter) {
+    const std::string fifo = Path("pipe.json");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string error;
+    auto read = std::async(std::launch::async, [&] { return FileSystem::ReadText(fifo, &error); });
+    if (read.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+        // Let the blocked reader go so that the test can end.
+        int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        read.wait();
+        ::close(writer);
+        FAIL() << "reading a FIFO waited for a writer";
+    }
+    EXPECT_EQ(read.get(), std::nullopt);
+    EXPECT_EQ(error, "not a regular file");
+    ASSERT_EQ(Log::CountCaptured(LogLevel::Error), 1);
+    EXPECT_EQ(Log::Captured().back().text, "Not reading " + fifo + ": it is not a regular file");
 }
 
 TEST_F(FileSystemTest, EnsureDirectoryCreatesParentsAndRefusesAFileInTheWay) {

@@ -97,7 +97,13 @@ TEST_F(PlayerPrefsTest, NonFiniteFloatIsRefused) {
 // Each corrupt file is kept under a name of its own: several within one second (as here)
 // never replace each other, and later saves never touch them.
 TEST_F(PlayerPrefsTest, CorruptFileIsKeptAsideAndPreferencesStartEmpty) {
-    const std::string contents[] = {"{\"money\": 12", "[1, 2]", "\"text\"", "", "\xff\xfe"};
+    // The last one nests deeper than any file the game reads may: the parser stops at the limit
+    // instead of building it.
+    std::string deep;
+    for (int i = 0; i < 300; ++i)
+        deep += "{\"a\": ";
+    deep += "1" + std::string(300, '}');
+    const std::string contents[] = {"{\"money\": 12", "[1, 2]", "\"text\"", "", "\xff\xfe", deep};
     std::map<std::string, std::string> kept; // file name -> the corrupt text it must hold
     for (const std::string& corrupt : contents) {
         SCOPED_TRACE(corrupt);

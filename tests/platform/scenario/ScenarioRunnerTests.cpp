@@ -102,7 +102,8 @@ TEST(ScenarioRunner, PlaysThroughTheUiAndPasses) {
         return true;
     });
     EXPECT_EQ(menu.Run(*runner), Status::Passed) << runner->failure();
-    EXPECT_EQ(shots, (std::vector<std::string>{"menu.png"}));
+    EXPECT_EQ(shots, (std::vector<std::string>{"shots/menu.png"}))
+        << "a screenshot goes into the screenshot folder";
     EXPECT_EQ(AxisRegistry::Joystick().GetAxis("Swing"), 0.0f)
         << "the axis is let go after its time";
 }
@@ -157,7 +158,9 @@ TEST(ScenarioRunner, RefusesBadFilesBeforeRunning) {
         const char* text;
         const char* error;
     } cases[] = {
-        {"{", "Scenario test.json: not valid JSON"},
+        {"{", "Scenario test.json: not valid JSON: [json.exception.parse_error.101] parse error at "
+              "line 1, column 2: syntax error while parsing object key - unexpected end of input; "
+              "expected string literal"},
         {R"({"name": "x"})", "Scenario test.json: expected a list of steps"},
         {R"([{"step": "wait", "seconds": 1}, {"step": "clik", "path": "A"}])",
          "Scenario test.json: step 2 (clik): unknown step"},
@@ -179,6 +182,16 @@ TEST(ScenarioRunner, RefusesBadFilesBeforeRunning) {
          "Scenario test.json: step 1 (setAxis): an axis value is between -1 and 1"},
         {R"([{"step": "screenshot", "path": "shot.jpg"}])",
          "Scenario test.json: step 1 (screenshot): a screenshot path ends in .png"},
+        // A scenario writes its pictures into the screenshot folder and nowhere else.
+        {R"([{"step": "wait", "seconds": 0}, {"step": "screenshot", "path": "/tmp/shot.png"}])",
+         "Scenario test.json: step 2 (screenshot): a screenshot path is relative to the "
+         "screenshot folder, not absolute"},
+        {R"([{"step": "screenshot", "path": "../shot.png"}])",
+         "Scenario test.json: step 1 (screenshot): a screenshot path stays inside the screenshot "
+         "folder (no \"..\")"},
+        {R"([{"step": "screenshot", "path": "menu/../../home/shot.png"}])",
+         "Scenario test.json: step 1 (screenshot): a screenshot path stays inside the screenshot "
+         "folder (no \"..\")"},
         {R"([3])", "Scenario test.json: step 1: a step is an object with \"step\": \"name\""},
     };
     for (const Case& c : cases) {
@@ -194,6 +207,24 @@ TEST(ScenarioRunner, RefusesBadFilesBeforeRunning) {
     std::string error;
     EXPECT_FALSE(ScenarioRunner::Load("/no/such/scenario.json", &error));
     EXPECT_EQ(error, "Scenario /no/such/scenario.json: cannot read the file");
+}
+
+// Text that would make the parser or the pattern compiler recurse out of the stack is refused
+// as a bad file instead.
+TEST(ScenarioRunner, RefusesFilesAndPatternsNestedTooDeep) {
+    std::string error;
+    std::string deepFile = std::string(20000, '[') + std::string(20000, ']');
+    EXPECT_FALSE(ScenarioRunner::Parse(deepFile, "test.json", &error));
+    EXPECT_EQ(error, "Scenario test.json: nested deeper than 256 arrays and objects");
+
+    std::string groups = std::string(20000, '(') + "a" + std::string(20000, ')');
+    Json file = Json::array({{{"step", "waitLog"}, {"pattern", groups}}});
+    EXPECT_FALSE(ScenarioRunner::Parse(file.dump(), "test.json", &error));
+    EXPECT_EQ(error, "Scenario test.json: step 1 (waitLog): a pattern is at most 256 characters");
+
+    std::string longest(256, 'a');
+    file = Json::array({{{"step", "expectLog"}, {"pattern", longest}}});
+    EXPECT_TRUE(ScenarioRunner::Parse(file.dump(), "test.json", &error)) << error;
 }
 
 // Conditions registered by the game back the screen and profile steps.
