@@ -375,8 +375,8 @@ int WriteMissingMenuPictures(const std::string& contentRoot) {
     } panels[] = {
         {"textures/ui/menu/card.png", 400, 380, 28, {0.12f, 0.13f, 0.15f, 0.86f}},
         {"textures/ui/menu/item.png", 330, 270, 24, {0.12f, 0.13f, 0.15f, 0.86f}},
-        {"textures/ui/menu/panel.png", 1640, 820, 40, {0.08f, 0.09f, 0.11f, 0.92f}},
-        {"textures/ui/menu/popup.png", 1300, 700, 40, {0.08f, 0.09f, 0.11f, 0.94f}},
+        {"textures/ui/menu/panel.png", 1640, 820, 40, {0.08f, 0.09f, 0.11f, 1.0f}},
+        {"textures/ui/menu/popup.png", 1300, 900, 40, {0.08f, 0.09f, 0.11f, 1.0f}},
         {"textures/ui/menu/button.png", 520, 140, 36, kYellow},
         {"textures/ui/menu/button_small.png", 240, 120, 30, {0.22f, 0.23f, 0.26f, 0.92f}},
         {"textures/ui/menu/button_wide.png", 520, 140, 36, {0.22f, 0.23f, 0.26f, 0.92f}},

@@ -23,7 +23,12 @@ float Canvas::ScaleFor(int screenWidth, int screenHeight) const {
     float byWidth = std::log2(static_cast<float>(screenWidth) / referenceResolution.x);
     float byHeight = std::log2(static_cast<float>(screenHeight) / referenceResolution.y);
     float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
-    return std::exp2(byWidth + (byHeight - byWidth) * match);
+    float blended = std::exp2(byWidth + (byHeight - byWidth) * match);
+    // Never larger than fits the whole reference rectangle on the screen: a layout made for
+    // the reference resolution must not leave a window much wider or taller than it.
+    float fits = std::min(static_cast<float>(screenWidth) / referenceResolution.x,
+                          static_cast<float>(screenHeight) / referenceResolution.y);
+    return std::min(blended, fits);
 }
 
 bool Canvas::isRootCanvas() const {
