@@ -96,7 +96,7 @@ struct Item {
     Rect rect;                     ///< screen pixels: a text's own lines, a control's area
     Rect shown;                    ///< the part inside its scroll view
     GameObject* control = nullptr; ///< the control it belongs to (itself for a control)
-    enum { Control, Label, Backing } kind;
+    enum { Control, Label, Backing, Underlay } kind;
     size_t order;
 };
 
@@ -116,13 +116,18 @@ public:
     std::string Faults() const {
         std::ostringstream out;
         for (const Item& item : items_) {
-            if (item.kind == Item::Backing) continue;
+            if (item.kind >= Item::Backing) continue;
             const Rect& r = item.shown;
             if (r.width <= 0 || r.height <= 0) continue;
             if (r.x < -kSlack || r.y < -kSlack || r.xMax() > window_.width + kSlack ||
                 r.yMax() > window_.height + kSlack)
                 out << "  " << PathOf(item.object) << " leaves the window\n";
         }
+        // A text over the world needs something under it to stay readable.
+        for (const Item& item : items_)
+            if (item.kind == Item::Label && item.shown.width > 0 && item.shown.height > 0 &&
+                !OnBackdrop(item))
+                out << "  " << PathOf(item.object) << " has no backdrop\n";
         for (size_t a = 0; a < items_.size(); ++a)
             for (size_t b = a + 1; b < items_.size(); ++b)
                 if (Covers(items_[a], items_[b]))
@@ -145,8 +150,12 @@ private:
             if (auto* text = Enabled<platform::Text>(object);
                 text && !text->text.empty() && text->drawColor().a > 0.01f)
                 Add(object, TextLines(*text, *rect), clip, control, Item::Label);
-            if (auto* image = Enabled<platform::Image>(object); image && Opaque(*image))
-                Add(object, r, clip, control, Item::Backing);
+            if (auto* image = Enabled<platform::Image>(object)) {
+                if (Opaque(*image))
+                    Add(object, r, clip, control, Item::Backing);
+                else if (image->drawColor().a >= 0.5f)
+                    Add(object, r, clip, control, Item::Underlay);
+            }
             if (Enabled<platform::ScrollRect>(object)) clip = clip.Intersect(r);
         }
         Transform* t = object.transform();
@@ -176,9 +185,22 @@ private:
         return {x, top - height, width, height};
     }
 
+    bool OnBackdrop(const Item& label) const {
+        const Rect& r = label.shown;
+        for (const Item& under : items_) {
+            if (under.order >= label.order) break;
+            if (under.kind != Item::Backing && under.kind != Item::Underlay) continue;
+            const Rect& o = under.shown;
+            if (o.x <= r.x + kSlack && o.y <= r.y + kSlack && o.xMax() >= r.xMax() - kSlack &&
+                o.yMax() >= r.yMax() - kSlack)
+                return true;
+        }
+        return false;
+    }
+
     /// Whether two items (a drawn before b) visibly cover each other.
     bool Covers(const Item& a, const Item& b) const {
-        if (a.kind == Item::Backing || b.kind == Item::Backing) return false;
+        if (a.kind >= Item::Backing || b.kind >= Item::Backing) return false;
         // A control's own texts and parts sit on it by design.
         if (a.control && a.control == b.control) return false;
         if (Above(a.object, b.object) || Above(b.object, a.object)) return false;
