@@ -15,8 +15,9 @@ public:
     int sortOrder = 0;
     Vector2 referenceResolution{1920, 1080}; ///< canvas units across the screen
     /// 0 scales with the screen's width, 1 with its height, between blends the two
-    /// logarithmically (so 0.5 keeps a landscape layout usable on other aspect ratios). The
-    /// scale never exceeds the one that fits the reference rectangle on the screen.
+    /// logarithmically, and the result is capped at the scale that fits the whole reference
+    /// rectangle on the screen. A blend lies between the two ratios, so the cap makes the scale
+    /// the smaller ratio: on any window shape the layout stays inside the window.
     float matchWidthOrHeight = 0.5f;
 
     /// Screen pixels per canvas unit for a screen of this size.

@@ -79,6 +79,28 @@ TEST(Canvas, ScalesFromTheReferenceResolution) {
     UiContext::Get().SetScreenSize(1920, 1080);
 }
 
+// On a window of another shape the scale never grows past what keeps the whole reference
+// rectangle on the screen, whichever side the canvas matches.
+TEST(Canvas, ScaleKeepsTheReferenceRectangleOnTheScreen) {
+    Canvas canvas;
+    struct Case {
+        int width, height;
+        float scale;
+    };
+    const Case cases[] = {
+        {1920, 1080, 1.0f},         {3840, 2160, 2.0f},         {1024, 600, 1024.0f / 1920},
+        {1920, 500, 500.0f / 1080}, {800, 1080, 800.0f / 1920}, {2560, 1080, 1.0f},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(canvas.ScaleFor(c.width, c.height), c.scale, 1e-4f)
+            << c.width << "x" << c.height;
+    // Matching the width alone would still push a low window's layout off its top and bottom.
+    canvas.matchWidthOrHeight = 0;
+    EXPECT_NEAR(canvas.ScaleFor(1920, 500), 500.0f / 1080, 1e-4f);
+    canvas.matchWidthOrHeight = 1;
+    EXPECT_NEAR(canvas.ScaleFor(800, 1080), 800.0f / 1920, 1e-4f);
+}
+
 TEST(LayoutGroup, VerticalGroupStacksChildrenFromTheTop) {
     UiFixture ui;
     Canvas* canvas = ui.MakeCanvas("Canvas");
