@@ -108,15 +108,16 @@ public:
         items_.clear();
         window_ = {0, 0, static_cast<float>(ui.screenWidth()),
                    static_cast<float>(ui.screenHeight())};
+        // Only scroll views clip; what leaves the window must show as leaving it.
+        const Rect unclipped{-1e9f, -1e9f, 2e9f, 2e9f};
         for (platform::Canvas* canvas : ui.canvases())
-            Visit(*canvas->gameObject(), window_, nullptr);
+            Visit(*canvas->gameObject(), unclipped, nullptr);
     }
 
     /// Every fault found, one a line.
     std::string Faults() const {
         std::ostringstream out;
         for (const Item& item : items_) {
-            if (item.kind >= Item::Backing) continue;
             const Rect& r = item.shown;
             if (r.width <= 0 || r.height <= 0) continue;
             if (r.x < -kSlack || r.y < -kSlack || r.xMax() > window_.width + kSlack ||
