@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <sstream>
@@ -255,9 +256,19 @@ void CheckEveryScreen(TestWorld& test, const std::string& where, std::string& fa
     }
 }
 
+/// The languages the game ships, by the names of their text files.
+std::vector<std::string> ShippedLanguages() {
+    std::vector<std::string> languages;
+    for (const auto& entry : std::filesystem::directory_iterator(
+             testing_support::ShippedContentRoot() / "Localization"))
+        if (entry.path().extension() == ".txt") languages.push_back(entry.path().stem().string());
+    std::sort(languages.begin(), languages.end());
+    return languages;
+}
+
 struct LayoutScene {
-    LayoutScene() {
-        platform::Application::SetSystemLanguage("English");
+    explicit LayoutScene(const std::string& language) {
+        platform::Application::SetSystemLanguage(language);
         UseShippedContent();
     }
     ~LayoutScene() { platform::UiContext::Get().SetScreenSize(1920, 1080); }
@@ -267,8 +278,11 @@ struct LayoutScene {
 
 } // namespace
 
-TEST(ShippedLayout, MenuScreensAndPanelsFitAndDoNotOverlap) {
-    LayoutScene scene;
+// Texts differ in length between languages, so every view is checked in each.
+class ShippedLayout : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ShippedLayout, MenuScreensAndPanelsFitAndDoNotOverlap) {
+    LayoutScene scene(GetParam());
     platform::UiContext::Get().Install(scene.test.world());
     ASSERT_TRUE(scene.test.world().LoadSceneNow("menu"));
     scene.test.Step(3);
@@ -299,8 +313,8 @@ TEST(ShippedLayout, MenuScreensAndPanelsFitAndDoNotOverlap) {
     EXPECT_EQ(faults, "");
 }
 
-TEST(ShippedLayout, GameScreensAndVehiclePanelsFitAndDoNotOverlap) {
-    LayoutScene scene;
+TEST_P(ShippedLayout, GameScreensAndVehiclePanelsFitAndDoNotOverlap) {
+    LayoutScene scene(GetParam());
     platform::UiContext::Get().Install(scene.test.world());
     ASSERT_TRUE(scene.test.world().LoadSceneNow(GameManager::GAME_SCENE_NAME));
     scene.test.Step(3);
@@ -335,3 +349,6 @@ TEST(ShippedLayout, GameScreensAndVehiclePanelsFitAndDoNotOverlap) {
     }
     EXPECT_EQ(faults, "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Languages, ShippedLayout, ::testing::ValuesIn(ShippedLanguages()),
+                         [](const auto& info) { return info.param; });
