@@ -35,9 +35,11 @@ struct Mixer {
     int channels = 2;
 };
 
+// Never destroyed: the device's thread may still be mixing while statics go away at exit
+// (a run that never closes the device).
 Mixer& TheMixer() {
-    static Mixer mixer;
-    return mixer;
+    static Mixer* mixer = new Mixer;
+    return *mixer;
 }
 
 // Runs on the mixer thread: adds every voice into the device's float buffer.
