@@ -1,5 +1,5 @@
 # Plays SCENARIO headless with sound into a file through SDL's file-writing audio driver, then
-# has CHECKER read the recording: silent through the pause at the end, sounding before it.
+# has CHECKER read the recording: silent at its end, sounding just before that.
 file(REMOVE_RECURSE "${DATA}")
 file(MAKE_DIRECTORY "${DATA}")
 set(recording "${DATA}/recording.raw")

@@ -1,7 +1,7 @@
 // Reads the recording of a headless run with sound (raw 32-bit float samples, as the sound
-// device writes them) and checks the two halves of a scenario that moves the boom and then
-// pauses: the run must end in a stretch of silence at least as long as the pause asks, and
-// the stretch just before it, while the boom moved, must sound throughout.
+// device writes them) and checks how it ends: in a stretch of silence at least
+// SILENT_SECONDS long (a paused game), with sound throughout the SOUNDING_SECONDS just
+// before that stretch (a moving boom, a cue played over the pause).
 //
 //     sound_recording_check FILE RATE CHANNELS SILENT_SECONDS SOUNDING_SECONDS
 #include <algorithm>
@@ -45,23 +45,23 @@ int main(int argc, char** argv) {
     double silent = (end - silentStart) * 0.05;
     std::printf("silent at the end: %.2f s\n", silent);
     if (silent + 1e-9 < silentSeconds) {
-        std::printf("FAIL: the pause should be silent for %.2f s\n", silentSeconds);
+        std::printf("FAIL: the end should be silent for %.2f s\n", silentSeconds);
         return 1;
     }
     size_t sounding = static_cast<size_t>(soundingSeconds / 0.05 + 0.5);
     if (silentStart < sounding) {
-        std::printf("FAIL: too little sound before the pause\n");
+        std::printf("FAIL: too little sound before the silence\n");
         return 1;
     }
     for (size_t b = silentStart - sounding; b < silentStart; ++b) {
         if (peaks[b] <= kSilence) {
-            std::printf("FAIL: silent %.2f s before the pause, while the boom moved\n",
+            std::printf("FAIL: silent %.2f s before the final silence, where it should sound\n",
                         (silentStart - b) * 0.05);
             return 1;
         }
     }
     std::printf(
-        "sound before the pause: every block of the last %.2f s, peak up to %.3f\n",
+        "sound before the silence: every block of the last %.2f s, peak up to %.3f\n",
         soundingSeconds,
         *std::max_element(peaks.begin() + (silentStart - sounding), peaks.begin() + silentStart));
     return 0;
