@@ -3,6 +3,7 @@
 #include "MenuPictures.h"
 #include "ToolModes.h"
 #include "frame/GameManager.h"
+#include "platform/audio/Audio.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
@@ -17,6 +18,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Window.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/UiContext.h"
 
 #if __has_include("platform/scenario/ScenarioRunner.h")
@@ -84,6 +86,7 @@ void InstallStopHandlers() {
 
 struct Options {
     bool headless = false;
+    bool sound = false;
     long frames = -1;
     double seconds = -1;
     double fixedDt = 1.0 / 60.0;
@@ -130,6 +133,8 @@ int main(int argc, char** argv) {
     CLI::App app{"Groundwork: a construction-machinery simulator", "groundwork"};
     app.set_version_flag("--version", std::string("groundwork ") + GROUNDWORK_VERSION);
     app.add_flag("--headless", options.headless, "Run without a window, sound or GPU");
+    app.add_flag("--sound", options.sound,
+                 "Keep the sound of a headless run, played in real time (to record it)");
     app.add_option("--frames", options.frames, "Run this many frames, then quit")
         ->check(CLI::NonNegativeNumber);
     app.add_option("--seconds", options.seconds, "Run this many seconds of frames, then quit")
@@ -255,11 +260,15 @@ int main(int argc, char** argv) {
         });
     } else {
         renderer = std::make_unique<platform::NullRenderer>();
-        platform::AudioDevice::SetSilent(true);
+        platform::AudioDevice::SetSilent(!options.sound);
     }
     platform::Renderer::SetCurrent(renderer.get());
     platform::Log::Info(std::string("Groundwork ") + GROUNDWORK_VERSION +
                         (options.headless ? " (headless)" : " (window)") + ", content " + content);
+
+    // Every button clicks audibly, also on menus over a paused game.
+    platform::Button::SetClickFeedback(
+        [] { platform::Audio::PlayInterface("audio/click.wav", 0.5f); });
 
     platform::World world;
     platform::UiContext& ui = platform::UiContext::Get();
@@ -299,8 +308,9 @@ int main(int argc, char** argv) {
     // Headless and bounded runs step fixed frames so that they replay the same way; a
     // window played by a person follows the real clock.
     const bool fixedFrames = !window || bounded || options.fixedDtGiven;
-    // An open-ended headless run keeps to real time; a bounded one goes as fast as it can.
-    const bool pacedHeadless = !window && !bounded;
+    // An open-ended headless run keeps to real time, and so does one that sounds (its sound
+    // plays in real time); a bounded one goes as fast as it can.
+    const bool pacedHeadless = !window && (!bounded || options.sound);
     const float fixedFrameTime = static_cast<float>(options.fixedDt);
     int exitCode = 0;
 

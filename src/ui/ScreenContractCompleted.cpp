@@ -1,5 +1,6 @@
 #include "ui/ScreenContractCompleted.h"
 
+#include "platform/audio/Audio.h"
 #include "platform/core/Reflect.h"
 #include "services/ZQAdsManager.h"
 #include "ui/ScreenLoading.h"
@@ -8,6 +9,10 @@ namespace Construction {
 
 GW_REFLECT(ScreenContractCompleted) {
     t.Method("OnMenuClick", &ScreenContractCompleted::OnMenuClick);
+}
+
+void ScreenContractCompleted::OnShow() {
+    platform::Audio::PlayInterface("audio/success.wav", 0.8f);
 }
 
 void ScreenContractCompleted::OnMenuClick() {

@@ -12,6 +12,8 @@ class ScreenContractCompleted : public Screen {
 public:
     std::function<void()> onClick;
 
+    /// The success jingle.
+    void OnShow() override;
     void SetClickAction(std::function<void()> action) { onClick = std::move(action); }
     /// Interstitial, the menu, then the stored continuation (once).
     void OnMenuClick();

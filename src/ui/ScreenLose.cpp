@@ -1,6 +1,7 @@
 #include "ui/ScreenLose.h"
 
 #include "missions/MissionController.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Reflect.h"
 #include "services/ZQAdsManager.h"
 #include "ui/ScreenLoading.h"
@@ -13,8 +14,14 @@ GW_REFLECT(ScreenLose) {
     t.Method("TryAgainClick", &ScreenLose::TryAgainClick);
 }
 
-void ScreenLose::OnEnable() {
-    if (failSound) failSound->Play();
+void ScreenLose::OnShow() {
+    if (platform::AudioSource* sound = failSound.get()) {
+        sound->ignorePause = true;
+        sound->spatial = false;
+        sound->Play();
+    } else {
+        platform::Audio::PlayInterface("audio/fail.wav", 0.8f);
+    }
 }
 
 void ScreenLose::OnMenuClick() {

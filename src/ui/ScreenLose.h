@@ -11,7 +11,8 @@ class ScreenLose : public Screen {
 public:
     platform::Ref<platform::AudioSource> failSound;
 
-    void OnEnable() override;
+    /// Plays the fail sound (`failSound` when set, else the game's own), through the pause.
+    void OnShow() override;
     void OnMenuClick();
     void TryAgainClick();
 };

@@ -1,6 +1,7 @@
 #include "ui/ScreenVictory.h"
 
 #include "missions/MissionController.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Reflect.h"
 #include "services/ZQAdsManager.h"
 #include "ui/ScreenLoading.h"
@@ -20,6 +21,8 @@ void InterstitialForVehicleMission() {
         ZQAdsManager::Instance()->ShowInterstitial();
 }
 } // namespace
+
+void ScreenVictory::OnShow() { platform::Audio::PlayInterface("audio/success.wav", 0.8f); }
 
 void ScreenVictory::OnMenuClick() {
     InterstitialForVehicleMission();

@@ -8,7 +8,8 @@ namespace Construction {
 class ScreenVictory : public Screen {
     GW_OBJECT(ScreenVictory, Screen)
 public:
-    void OnShow() override {}
+    /// The success jingle.
+    void OnShow() override;
     /// Interstitial first for a mission with a vehicle, then the menu.
     void OnMenuClick();
     /// Interstitial first for a mission with a vehicle, then the next mission's briefing.

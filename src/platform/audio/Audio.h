@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 namespace platform {
 
 /// Audio-wide switches that the game's screens use. Pausing holds every `AudioSource` where
@@ -10,6 +12,9 @@ struct Audio {
     static void SetPaused(bool paused);
     /// True while audio is globally paused.
     static bool paused();
+    /// Plays a clip of the interface (a click, a jingle) once, straight to both speakers and
+    /// through the global pause, so that menus shown over a paused game still sound.
+    static void PlayInterface(std::string_view clipPath, float volume = 1);
 };
 
 } // namespace platform

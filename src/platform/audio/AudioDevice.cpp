@@ -18,10 +18,8 @@ struct Voice {
     int id;
     std::shared_ptr<const AudioSamples> samples;
     double position = 0; ///< frames into the clip
-    float volume = 1;
-    float pitch = 1;
-    bool loop = false;
-    bool paused = false;
+    VoiceMix mix;
+    bool oneShot = false; ///< dropped by the mixer once played through
 };
 
 struct Mixer {
@@ -37,43 +35,55 @@ struct Mixer {
     int channels = 2;
 };
 
+// Never destroyed: the device's thread may still be mixing while statics go away at exit
+// (a run that never closes the device).
 Mixer& TheMixer() {
-    static Mixer mixer;
-    return mixer;
+    static Mixer* mixer = new Mixer;
+    return *mixer;
 }
 
 // Runs on the mixer thread: adds every voice into the device's float buffer.
 void MixVoices(void*, Uint8* stream, int bytes) {
     Mixer& mixer = TheMixer();
     std::lock_guard guard(mixer.lock);
-    if (mixer.globalPause || mixer.focusPause) return;
+    if (mixer.focusPause) return;
     auto* out = reinterpret_cast<float*>(stream);
     int outChannels = mixer.channels;
     int frames = bytes / static_cast<int>(sizeof(float)) / outChannels;
     for (Voice& voice : mixer.voices) {
-        if (voice.paused || !voice.samples) continue;
+        if (voice.mix.paused || !voice.samples) continue;
+        if (mixer.globalPause && !voice.mix.ignorePause) continue;
         const AudioSamples& clip = *voice.samples;
         size_t clipFrames = clip.frames();
         if (clipFrames == 0) continue;
-        double step =
-            static_cast<double>(clip.frequency) / mixer.frequency * std::max(voice.pitch, 0.01f);
+        double step = static_cast<double>(clip.frequency) / mixer.frequency *
+                      std::max(voice.mix.pitch, 0.01f);
+        // Per output channel: the volume times the speaker's share (stereo output only).
+        float gains[8];
+        for (int c = 0; c < outChannels && c < 8; ++c) {
+            float side = outChannels == 2 ? (c == 0 ? voice.mix.left : voice.mix.right) : 1.0f;
+            gains[c] = voice.mix.volume * side;
+        }
         for (int f = 0; f < frames; ++f) {
             if (voice.position >= clipFrames) {
-                if (!voice.loop) break;
+                if (!voice.mix.loop) break;
                 voice.position -= clipFrames;
             }
             size_t i0 = static_cast<size_t>(voice.position);
-            size_t i1 = i0 + 1 < clipFrames ? i0 + 1 : (voice.loop ? 0 : i0);
+            size_t i1 = i0 + 1 < clipFrames ? i0 + 1 : (voice.mix.loop ? 0 : i0);
             float t = static_cast<float>(voice.position - i0);
-            for (int c = 0; c < outChannels; ++c) {
+            for (int c = 0; c < outChannels && c < 8; ++c) {
                 int source = std::min(c, clip.channels - 1);
                 float a = clip.data[i0 * clip.channels + source];
                 float b = clip.data[i1 * clip.channels + source];
-                out[f * outChannels + c] += (a + (b - a) * t) * voice.volume;
+                out[f * outChannels + c] += (a + (b - a) * t) * gains[c];
             }
             voice.position += step;
         }
     }
+    std::erase_if(mixer.voices, [](const Voice& v) {
+        return v.oneShot && (!v.samples || v.position >= v.samples->frames());
+    });
 }
 
 } // namespace
@@ -132,31 +142,57 @@ void AudioDevice::SetFocusPaused(bool paused) {
 
 int AudioDevice::StartVoice(std::shared_ptr<const AudioSamples> samples, bool loop, float volume,
                             float pitch, double startSeconds) {
-    if (!samples) return 0;
-    Open();
+    VoiceMix mix;
+    mix.loop = loop;
+    mix.volume = volume;
+    mix.pitch = pitch;
+    return StartVoice(std::move(samples), mix, startSeconds);
+}
+
+namespace {
+int AddVoice(std::shared_ptr<const AudioSamples> samples, const VoiceMix& mix, double startSeconds,
+             bool oneShot) {
     Mixer& mixer = TheMixer();
     std::lock_guard guard(mixer.lock);
     Voice voice;
     voice.id = mixer.nextId++;
     voice.position = startSeconds * samples->frequency;
     voice.samples = std::move(samples);
-    voice.loop = loop;
-    voice.volume = volume;
-    voice.pitch = pitch;
+    voice.mix = mix;
+    voice.oneShot = oneShot;
     mixer.voices.push_back(std::move(voice));
     return mixer.voices.back().id;
 }
+} // namespace
+
+int AudioDevice::StartVoice(std::shared_ptr<const AudioSamples> samples, const VoiceMix& mix,
+                            double startSeconds) {
+    if (!samples) return 0;
+    Open();
+    return AddVoice(std::move(samples), mix, startSeconds, false);
+}
+
+int AudioDevice::StartOneShot(std::shared_ptr<const AudioSamples> samples, const VoiceMix& mix) {
+    if (!samples || !Open()) return 0;
+    VoiceMix once = mix;
+    once.loop = false;
+    return AddVoice(std::move(samples), once, 0, true);
+}
 
 void AudioDevice::UpdateVoice(int id, float volume, float pitch, bool loop, bool paused) {
+    VoiceMix mix;
+    mix.volume = volume;
+    mix.pitch = pitch;
+    mix.loop = loop;
+    mix.paused = paused;
+    UpdateVoice(id, mix);
+}
+
+void AudioDevice::UpdateVoice(int id, const VoiceMix& mix) {
     Mixer& mixer = TheMixer();
     std::lock_guard guard(mixer.lock);
-    for (Voice& voice : mixer.voices) {
-        if (voice.id != id) continue;
-        voice.volume = volume;
-        voice.pitch = pitch;
-        voice.loop = loop;
-        voice.paused = paused;
-    }
+    for (Voice& voice : mixer.voices)
+        if (voice.id == id) voice.mix = mix;
 }
 
 void AudioDevice::StopVoice(int id) {

@@ -2,8 +2,11 @@
 
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioDevice.h"
+#include "platform/audio/Spatial.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +20,10 @@ GW_REFLECT(AudioSource) {
     t.Field("pitch", &AudioSource::pitch);
     t.Field("playOnAwake", &AudioSource::playOnAwake);
     t.Field("mute", &AudioSource::mute);
+    t.Field("spatial", &AudioSource::spatial);
+    t.Field("minDistance", &AudioSource::minDistance);
+    t.Field("maxDistance", &AudioSource::maxDistance);
+    t.Field("ignorePause", &AudioSource::ignorePause);
     t.Method("Play", &AudioSource::Play);
     t.Method("Stop", &AudioSource::Stop);
     t.Method("Pause", &AudioSource::Pause);
@@ -47,8 +54,7 @@ void AudioSource::Play() {
     paused_ = false;
     playing_ = played != nullptr;
     if (!played) return;
-    voice_ =
-        AudioDevice::StartVoice(played->data(), loop, mute ? 0.0f : volume, std::max(pitch, 0.0f));
+    voice_ = AudioDevice::StartVoice(played->data(), Mix());
 }
 
 void AudioSource::Stop() {
@@ -77,10 +83,29 @@ void AudioSource::OnEnable() {
 void AudioSource::OnDisable() { Stop(); }
 void AudioSource::OnDestroy() { StopVoice(); }
 
+VoiceMix AudioSource::Mix() const {
+    VoiceMix mix;
+    mix.volume = mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+    mix.pitch = std::max(pitch, 0.0f);
+    mix.loop = loop;
+    mix.paused = paused_;
+    mix.ignorePause = ignorePause;
+    if (spatial) {
+        Camera* listener = Camera::main();
+        Transform* ears = listener ? listener->transform() : nullptr;
+        Transform* self = transform();
+        if (ears && self) {
+            StereoGains gains = SpatialGains(self->position(), ears->position(), ears->right(),
+                                             minDistance, maxDistance);
+            mix.left = gains.left;
+            mix.right = gains.right;
+        }
+    }
+    return mix;
+}
+
 void AudioSource::SyncVoice() {
-    if (voice_)
-        AudioDevice::UpdateVoice(voice_, mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f),
-                                 std::max(pitch, 0.0f), loop, paused_);
+    if (voice_) AudioDevice::UpdateVoice(voice_, Mix());
 }
 
 void AudioSource::StopVoice() {
@@ -89,7 +114,7 @@ void AudioSource::StopVoice() {
 }
 
 void AudioSource::Update() {
-    if (!playing_ || paused_ || Audio::paused()) return;
+    if (!playing_ || paused_ || (Audio::paused() && !ignorePause)) return;
     AudioClip* played = clip();
     float length = played ? played->length() : 0.0f;
     time_ += static_cast<double>(Time::unscaledDeltaTime()) * std::max(pitch, 0.0f);

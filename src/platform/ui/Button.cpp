@@ -9,13 +9,28 @@ GW_REFLECT(Button) {
     t.Method("Press", &Button::Press);
 }
 
+namespace {
+std::function<void()>& ClickFeedback() {
+    static std::function<void()> feedback;
+    return feedback;
+}
+void Clicked(EventList& onClick) {
+    if (ClickFeedback()) ClickFeedback()();
+    onClick.Invoke();
+}
+} // namespace
+
+void Button::SetClickFeedback(std::function<void()> feedback) {
+    ClickFeedback() = std::move(feedback);
+}
+
 void Button::Press() {
     if (!interactable || !isActiveAndEnabled()) return;
-    onClick.Invoke();
+    Clicked(onClick);
 }
 
 void Button::Released(const PointerEventData&, bool inside) {
-    if (inside && isActiveAndEnabled()) onClick.Invoke();
+    if (inside && isActiveAndEnabled()) Clicked(onClick);
 }
 
 } // namespace platform

@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflect.h"
 #include "platform/math/Mathf.h"
+#include "vehicles/extras/MachineNoises.h"
 #include "vehicles/physics/VehiclePhysics.h"
 
 #include <algorithm>
@@ -19,6 +20,8 @@ GW_REFLECT(EngineSound) {
 
 void EngineSound::Start() {
     physics_ = GetComponent<VehiclePhysics>();
+    // Every machine with an engine makes the noises its parts call for.
+    if (!GetComponent<MachineNoises>()) gameObject()->AddComponent<MachineNoises>();
     if (platform::AudioSource* source = engineSound.get()) {
         source->loop = true;
         source->pitch = idlePitch;

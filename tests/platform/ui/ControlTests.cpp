@@ -110,6 +110,8 @@ TEST(Button, ClicksOnReleaseOverItOnlyWhenInteractable) {
     auto* button = object->AddComponent<Button>();
     int clicks = 0;
     button->onClick.AddListener([&] { ++clicks; });
+    int feedback = 0; // the click's sound, once per click of any button
+    Button::SetClickFeedback([&] { ++feedback; });
 
     ui.Down({500, 500});
     EXPECT_EQ(clicks, 0) << "a click needs the release";
@@ -127,10 +129,16 @@ TEST(Button, ClicksOnReleaseOverItOnlyWhenInteractable) {
     ui.test.Step(2);
     EXPECT_EQ(clicks, 2);
 
+    button->Press(); // from code (keys, scenarios): clicks and sounds the same
+    EXPECT_EQ(clicks, 3);
+
     button->interactable = false;
     ui.Down({500, 500});
     ui.Up({500, 500});
-    EXPECT_EQ(clicks, 2);
+    button->Press();
+    EXPECT_EQ(clicks, 3);
+    EXPECT_EQ(feedback, 3) << "no sound without a click";
+    Button::SetClickFeedback(nullptr);
     EXPECT_TRUE(Input::IsPointerOverUi(1)) << "in the frame of its release";
     ui.test.Step();
     EXPECT_FALSE(Input::IsPointerOverUi(1)) << "released pointers are gone";
