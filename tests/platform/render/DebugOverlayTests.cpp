@@ -38,4 +38,8 @@ TEST(DebugOverlay, ShowsTextsThatAreNotUtf8WithReplacementCharacters) {
     Log::Warning("Language file holds \xE9");
     EXPECT_NO_THROW(test.Step(2));
     EXPECT_TRUE(Utf8::IsValid(overlay.logTail().back()));
+    // The UI toolkit keeps the last frame's windows: a frame without the overlay leaves the
+    // shared context as the next test expects it (the draw-call counts of the GL tests).
+    overlay.SetVisible(false);
+    test.Step(1);
 }
