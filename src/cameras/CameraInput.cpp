@@ -26,7 +26,7 @@ bool CameraInput::RightStickTakenByUi() {
     return false;
 }
 
-void CameraInput::Update(float deltaTime) {
+void CameraInput::Update(float deltaTime, bool write) {
     using platform::Input;
     using platform::Vector2;
     float sensitivity = platform::PlayerPrefs::GetFloat(SensitivityKey, 1.0f);
@@ -37,18 +37,16 @@ void CameraInput::Update(float deltaTime) {
     Vector2 drag;
     held_ = false;
 
-    // Mouse: a drag belongs to the view when its button went down off the UI.
+    // Mouse: a held button drags the view unless the UI has the pointer (it went down on a
+    // control, or passes over one).
     Vector2 mouse = Input::mousePosition();
     bool button = Input::GetMouseButton(0) || Input::GetMouseButton(1);
-    bool started = false;
-    if (button && !mouseDrag_ && (Input::GetMouseButtonDown(0) || Input::GetMouseButtonDown(1))) {
-        mouseDrag_ = !Input::IsPointerOverUi(0);
-        started = true; // the pointer may have jumped to where it was pressed
-    }
-    if (!button) mouseDrag_ = false;
+    bool wasDragging = mouseDrag_;
+    mouseDrag_ = button && !Input::IsPointerOverUi(0);
     if (mouseDrag_) {
         held_ = true;
-        if (!started) drag = drag + (mouse - lastMouse_) / pixels;
+        // The first frame only takes the position: the pointer may have jumped to the press.
+        if (wasDragging) drag = drag + (mouse - lastMouse_) / pixels;
     }
     lastMouse_ = mouse;
 
@@ -89,12 +87,12 @@ void CameraInput::Update(float deltaTime) {
     }
 
     bool moving = axes_.x != 0 || axes_.y != 0;
-    if (moving || wrote_) {
+    if (write && (moving || wrote_)) {
         platform::AxisRegistry& registry = platform::AxisRegistry::Joystick();
         registry.SetAxis(HorizontalAxis, axes_.x);
         registry.SetAxis(VerticalAxis, axes_.y);
     }
-    wrote_ = moving;
+    wrote_ = write && moving;
 }
 
 } // namespace Construction

@@ -38,8 +38,9 @@ public:
     /// World units of zoom per wheel notch.
     static constexpr float WheelStep = 2;
 
-    /// Reads this frame's input and writes the pad axes.
-    void Update(float deltaTime);
+    /// Reads this frame's input and, with `write`, writes the pad axes (a watcher that only
+    /// asks whether the player wants the view leaves them to the orbit).
+    void Update(float deltaTime, bool write = true);
 
     /// A view drag is held (mouse or finger off the UI) or the stick or d-pad is turning the
     /// view: the pad counts as in use even in a frame without movement.
