@@ -1,5 +1,7 @@
 #include "cameras/CameraOrbit.h"
 
+#include "cameras/VehicleClearance.h"
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Instantiate.h"
 #include "platform/core/Reflect.h"
@@ -31,8 +33,8 @@ GW_REFLECT(CameraOrbit) {
 
 namespace {
 
-constexpr const char* kHorizontalAxis = "HorizontalTouch";
-constexpr const char* kVerticalAxis = "VerticalTouch";
+constexpr const char* kHorizontalAxis = CameraInput::HorizontalAxis;
+constexpr const char* kVerticalAxis = CameraInput::VerticalAxis;
 constexpr float kIdleAxis = 0.1f;    // pad values within this count as resting
 constexpr float kReturnDelay = 5.0f; // seconds of rest before the view eases back
 constexpr float kDragStep = 0.02f;   // per frame, deliberately not scaled by frame time
@@ -96,21 +98,24 @@ void CameraOrbit::LateUpdate() {
     rotation = self->rotation();
     position = self->position();
     const platform::AxisRegistry& pad = platform::AxisRegistry::Joystick();
+    input_.Update(platform::Time::deltaTime());
 
-    bool pressed = platform::Input::GetMouseButton(0) || platform::Input::touchCount() > 0;
+    bool pressed =
+        input_.held() || platform::Input::GetMouseButton(0) || platform::Input::touchCount() > 0;
     if (pressed) {
-        int touches = platform::Input::touchCount();
+        // Fingers on the machine's controls are neither a drag nor half of a pinch.
+        const std::vector<platform::Touch>& touches = input_.viewTouches();
         if (isFirstTap) {
             isFirstTap = false;
-        } else if (touches < 2) {
+        } else if (touches.size() < 2) {
             xAxis = platform::Mathf::Clamp(pad.GetAxis(kHorizontalAxis), -1.0f, 1.0f);
             yAxis = platform::Mathf::Clamp(pad.GetAxis(kVerticalAxis), -1.0f, 1.0f);
             x += xAxis * xSpeed * kDragStep;
             y -= yAxis * ySpeed * kDragStep;
             y = ClampAngle(y, yMinLimit, yMaxLimit);
-        } else if (touches == 2) {
-            touchZero = platform::Input::GetTouch(0);
-            touchOne = platform::Input::GetTouch(1);
+        } else if (touches.size() == 2) {
+            touchZero = touches[0];
+            touchOne = touches[1];
             touchZeroPrevPos = touchZero.position - touchZero.deltaPosition;
             touchOnePrevPos = touchOne.position - touchOne.deltaPosition;
             prevTouchDeltaMag = (touchZeroPrevPos - touchOnePrevPos).magnitude();
@@ -119,9 +124,12 @@ void CameraOrbit::LateUpdate() {
             distance += deltaMagnitudeDiff * 0.5f;
         }
     }
+    distance += input_.zoom();
     distance = platform::Mathf::Clamp(distance, minDist, maxDist);
 
-    if (std::fabs(pad.GetAxis(kHorizontalAxis)) <= kIdleAxis &&
+    // A held drag, stick or d-pad keeps the pad in use through frames without movement, so a
+    // slow drag is not cut into first taps and the view does not ease back under a held hand.
+    if (!input_.held() && std::fabs(pad.GetAxis(kHorizontalAxis)) <= kIdleAxis &&
         std::fabs(pad.GetAxis(kVerticalAxis)) <= kIdleAxis) {
         isFirstTap = true;
         if (isCanSetPosition) {
@@ -137,8 +145,12 @@ void CameraOrbit::LateUpdate() {
     SetPosition();
 
     rotation = platform::Quaternion::Euler(y, x, 0);
-    position = rotation * platform::Vector3(0, 0, -distance) + target->position() +
-               platform::Vector3::up() * heightKoef;
+    platform::Vector3 pivot = target->position() + platform::Vector3::up() * heightKoef;
+    platform::Vector3 back = rotation * platform::Vector3(0, 0, -1);
+    // The camera stays outside its own vehicle (a tipping body, a raised boom).
+    platform::Transform* vehicle = playerTransform ? playerTransform.get() : target.get();
+    float shown = VehicleClearance::Distance(vehicle, pivot, back, distance);
+    position = pivot + back * shown;
     self->SetRotation(rotation);
     self->SetPosition(position);
 }

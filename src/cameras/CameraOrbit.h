@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cameras/CameraInput.h"
 #include "platform/core/Behaviour.h"
 #include "platform/input/Input.h"
 #include "platform/math/Quaternion.h"
@@ -8,9 +9,10 @@
 
 namespace Construction {
 
-/// The main camera's orbit view around the current vehicle: dragging on the touch pad turns
-/// it, a two-finger pinch zooms, and after the pad has rested for 5 seconds the view eases back
-/// to where it was when the vehicle arrived, turning with the vehicle.
+/// The main camera's orbit view around the current vehicle: dragging (touch pad, mouse, finger,
+/// gamepad stick; see CameraInput) turns it, a two-finger pinch or the wheel zooms, and after the
+/// pad has rested for 5 seconds the view eases back to where it was when the vehicle arrived,
+/// turning with the vehicle.
 class CameraOrbit : public platform::Behaviour {
     GW_OBJECT(CameraOrbit, platform::Behaviour)
 public:
@@ -57,6 +59,9 @@ public:
     void SetPosition();
 
     void LateUpdate() override;
+
+private:
+    CameraInput input_; ///< mouse, fingers, wheel and gamepad into the pad axes
 };
 
 } // namespace Construction

@@ -85,12 +85,20 @@ TEST(CameraOrbit, FirstPressedFrameOnlyArmsTheDrag) {
     f.test.Step(2);
     EXPECT_NEAR(f.orbit->x, 45, 1e-3f);
     EXPECT_NEAR(f.orbit->y, -5, 1e-3f);
-    // Letting the pad rest re-arms the first tap even while the button stays down.
+    // A pause while the button stays down is part of the same drag: nothing is swallowed.
     OrbitFixture::Pad(0, 0);
     f.test.Step();
     OrbitFixture::Pad(1, 0);
     f.test.Step();
-    EXPECT_NEAR(f.orbit->x, 45, 1e-3f);
+    EXPECT_NEAR(f.orbit->x, 50, 1e-3f);
+    // Letting go with the pad at rest re-arms the first tap for the next press.
+    OrbitFixture::Pad(0, 0);
+    Input::InjectMouseButton(0, false, {50, 50});
+    f.test.Step();
+    OrbitFixture::Pad(1, 0);
+    Input::InjectMouseButton(0, true, {50, 50});
+    f.test.Step();
+    EXPECT_NEAR(f.orbit->x, 50, 1e-3f);
 }
 
 TEST(CameraOrbit, PinchZoomsByHalfTheChangeOfSpacingWithinTheLimits) {
@@ -158,6 +166,7 @@ TEST(CameraOrbit, RestingPadSchedulesTheReturnOnceAndUseRearmsIt) {
     f.test.Step(2);
     EXPECT_FALSE(f.orbit->isSetPositionNow);
     OrbitFixture::Pad(0, 0);
+    Input::InjectMouseButton(0, false, {50, 50});
     f.test.Simulate(3);
     EXPECT_FALSE(f.orbit->isSetPositionNow);
     f.test.Simulate(2.2f);

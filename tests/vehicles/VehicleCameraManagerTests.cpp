@@ -110,3 +110,32 @@ TEST(VehicleCamera, ChaseViewTurnsAfterTheVehicleWithLag) {
     rig.test.Simulate(3);
     EXPECT_LT((rig.cameraPosition() - Vector3(0, 3, 42)).magnitude(), 0.3f);
 }
+
+// The chase view takes no input: the player's first drag hands over to the orbit view where
+// the chase view stands, and the same drag goes on turning it.
+TEST(VehicleCameraManager, ADragInTheChaseViewHandsOverToTheOrbitView) {
+    CameraRig rig;
+    platform::Input::Install(rig.test.world());
+    rig.manager->defaultMode = VehicleCameraMode::Chase;
+    rig.manager->ResetCamera();
+    rig.test.Step(3);
+    platform::Input::InjectMouseMove({500, 500});
+    platform::Input::InjectMouseButton(0, true, {500, 500});
+    rig.test.Step();
+    EXPECT_EQ(rig.manager->cameraMode, VehicleCameraMode::Chase) << "a press alone turns nothing";
+    Vector3 before = rig.cameraPosition();
+    platform::Input::InjectMouseMove({520, 500});
+    rig.test.Step();
+    EXPECT_EQ(rig.manager->cameraMode, VehicleCameraMode::Orbit);
+    EXPECT_TRUE(rig.orbit->enabled());
+    EXPECT_FALSE(rig.chase->enabled());
+    EXPECT_NEAR(rig.orbit->x, 90, 1e-3f) << "the orbit starts behind the vehicle, as the chase";
+    rig.test.Step();
+    // No jump: only as far back as the orbit's nearest zoom (10 m from its pivot) asks.
+    EXPECT_NEAR(rig.orbit->distance, rig.orbit->minDist, 1e-3f);
+    EXPECT_LT((rig.cameraPosition() - before).magnitude(), 2.5f);
+    platform::Input::InjectMouseMove({540, 500});
+    rig.test.Step();
+    EXPECT_NEAR(rig.orbit->x, 95, 1e-3f);
+    platform::Input::Reset();
+}

@@ -1,5 +1,7 @@
 #include "vehicles/physics/VehicleCamera.h"
 
+#include "cameras/VehicleClearance.h"
+
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
 #include "platform/math/Mathf.h"
@@ -39,8 +41,16 @@ void VehicleCamera::Place(float yaw, float y) {
         platform::Quaternion::Euler(0, yaw, 0) * platform::Vector3(0, 0, -distance);
     platform::Vector3 position = playerCar->position() + behind;
     position.y = y;
+    platform::Vector3 look = playerCar->position() + platform::Vector3::up() * heightOffset;
+    // The camera stays outside its own vehicle (a tipping body, a raised boom).
+    platform::Vector3 away = position - look;
+    float length = away.magnitude();
+    if (length > 1e-4f) {
+        platform::Vector3 back = away / length;
+        position = look + back * VehicleClearance::Distance(playerCar.get(), look, back, length);
+    }
     transform()->SetPosition(position);
-    transform()->LookAt(playerCar->position() + platform::Vector3::up() * heightOffset);
+    transform()->LookAt(look);
 }
 
 } // namespace Construction

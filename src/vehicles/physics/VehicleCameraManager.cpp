@@ -3,6 +3,8 @@
 #include "cameras/CameraMarkers.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflect.h"
+#include "platform/core/Time.h"
+#include "platform/math/Mathf.h"
 
 namespace Construction {
 
@@ -63,7 +65,30 @@ void VehicleCameraManager::ChangeCamera() {
 
 void VehicleCameraManager::ResetCamera() { SetCameraMode(defaultMode); }
 
+void VehicleCameraManager::HandOverToOrbit() {
+    platform::Transform* vehicle = Vehicle();
+    if (!orbitCamera || !vehicle) return;
+    platform::Vector3 from = transform()->position();
+    platform::Vector3 euler = transform()->eulerAngles();
+    SetCameraMode(VehicleCameraMode::Orbit);
+    CameraOrbit& orbit = *orbitCamera;
+    orbit.x = euler.y;
+    orbit.y = CameraOrbit::ClampAngle(euler.x > 180 ? euler.x - 360 : euler.x, orbit.yMinLimit,
+                                      orbit.yMaxLimit);
+    platform::Vector3 pivot = vehicle->position() + platform::Vector3::up() * orbit.heightKoef;
+    orbit.distance =
+        platform::Mathf::Clamp((from - pivot).magnitude(), orbit.minDist, orbit.maxDist);
+    // The drag that asked for the orbit view goes on turning it from its next frame.
+    orbit.isFirstTap = false;
+}
+
 void VehicleCameraManager::LateUpdate() {
+    if (cameraMode == VehicleCameraMode::Chase && orbitCamera) {
+        input_.Update(platform::Time::deltaTime(), false);
+        platform::Vector2 turn = input_.axes();
+        if (turn.x != 0 || turn.y != 0 || input_.zoom() != 0) HandOverToOrbit();
+        return;
+    }
     if (cameraMode != VehicleCameraMode::Cockpit || !cockpit_) return;
     transform()->SetPositionAndRotation(cockpit_->position(), cockpit_->rotation());
 }

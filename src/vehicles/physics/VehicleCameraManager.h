@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cameras/CameraInput.h"
 #include "cameras/CameraOrbit.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/FieldTraits.h"
@@ -12,6 +13,9 @@ enum class VehicleCameraMode { Chase, Orbit, Cockpit };
 
 /// Switches the main camera between the chase view, the orbit view and the vehicle's cockpit
 /// viewpoint (its CockpitCamera marker). The vehicle is the chase camera's target.
+///
+/// The chase view takes no input of its own: the first drag, wheel turn or camera stick of the
+/// player hands over to the orbit view, starting from where the chase view stands.
 class VehicleCameraManager : public platform::Behaviour {
     GW_OBJECT(VehicleCameraManager, platform::Behaviour)
 public:
@@ -35,7 +39,11 @@ public:
     void LateUpdate() override;
 
 private:
+    /// The orbit view at the camera's current yaw, pitch and distance (no jump).
+    void HandOverToOrbit();
+
     platform::Ref<platform::Transform> cockpit_;
+    CameraInput input_; ///< watched in the chase view only
 };
 
 } // namespace Construction
