@@ -351,10 +351,10 @@ int main(int argc, char** argv) {
         }
 
         auto frameStart = Clock::now();
+        // The real time of the frame, however long: the world's fixed-step accumulator keeps
+        // game time equal to it and caps only the steps one frame may run.
         float deltaTime = fixedFrameTime;
-        if (!fixedFrames)
-            deltaTime =
-                std::min(std::chrono::duration<float>(frameStart - lastFrame).count(), 0.1f);
+        if (!fixedFrames) deltaTime = std::chrono::duration<float>(frameStart - lastFrame).count();
         lastFrame = frameStart;
 
         world.RunFrame(deltaTime);
