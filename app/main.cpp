@@ -11,6 +11,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/SdlInput.h"
 #include "platform/io/Application.h"
+#include "platform/io/DataFolderLock.h"
 #include "platform/io/Paths.h"
 #include "platform/render/DebugOverlay.h"
 #include "platform/render/GlRenderer.h"
@@ -107,9 +108,11 @@ struct Options {
 
 /// Exit codes: 0 a normal run (or a scenario that passed), 1 a scenario that failed, 2 bad
 /// input (arguments, content folder, scene, scenario file, no display without --headless),
-/// 128 + the signal's number when SIGINT (130) or SIGTERM (143) stopped the game.
+/// 3 another copy of the game runs on the same data folder, 128 + the signal's number when
+/// SIGINT (130) or SIGTERM (143) stopped the game.
 constexpr int kFailed = 1;
 constexpr int kBadInput = 2;
+constexpr int kAlreadyRunning = 3;
 
 /// A file name for an F12 screenshot in the data folder, by local time.
 std::string ScreenshotFileName() {
@@ -228,6 +231,32 @@ int main(int argc, char** argv) {
         return kBadInput;
     }
 #endif
+
+    // One copy of the game per data folder: a second one would pause the first and its
+    // saves would overwrite the other's progress. The lock lives until the process ends.
+    std::unique_ptr<platform::DataFolderLock> dataLock;
+    {
+        const std::string folder = platform::Paths::DataFolder();
+        std::string holder, error;
+        switch (platform::DataFolderLock::Acquire(folder, &dataLock, &holder, &error)) {
+        case platform::DataFolderLock::Result::Locked:
+            break;
+        case platform::DataFolderLock::Result::HeldElsewhere: {
+            std::string message = "Groundwork is already running on the data folder " + folder +
+                                  (holder.empty() ? "" : " (" + holder + ")") +
+                                  ". Switch to that copy, or close it and start again; another "
+                                  "folder can be given with --data-dir.";
+            platform::Log::Error(message);
+            if (!options.headless)
+                platform::Window::ShowErrorMessage("Groundwork is already running", message);
+            return kAlreadyRunning;
+        }
+        case platform::DataFolderLock::Result::Failed:
+            platform::Log::Warning("The data folder cannot be locked (" + error +
+                                   "): do not start a second copy on it");
+            break;
+        }
+    }
 
     // The window, its renderer and sound; headless runs draw nothing and stay silent.
     std::unique_ptr<platform::Window> window;
