@@ -17,8 +17,10 @@
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
+#include "platform/render/Toast.h"
 #include "platform/render/Window.h"
 #include "platform/ui/UiContext.h"
+#include "services/LocalizationService.h"
 
 #if __has_include("platform/scenario/ScenarioRunner.h")
 #include "platform/scenario/ScenarioRunner.h"
@@ -114,13 +116,12 @@ constexpr int kFailed = 1;
 constexpr int kBadInput = 2;
 constexpr int kAlreadyRunning = 3;
 
-/// A file name for an F12 screenshot in the data folder, by local time.
-std::string ScreenshotFileName() {
-    std::time_t now = std::time(nullptr);
-    char stamp[32];
-    std::strftime(stamp, sizeof(stamp), "%Y%m%d-%H%M%S", std::localtime(&now));
-    static int counter = 0;
-    return "screenshot-" + std::string(stamp) + "-" + std::to_string(++counter) + ".png";
+/// A text in the player's language, or the given English text before the languages are read.
+std::string Localized(const std::string& key, const std::string& english) {
+    using ZQ::Localization::LocalizationService;
+    if (!LocalizationService::IsAwake()) return english;
+    std::string text = LocalizationService::Instance()->GetTextByKey(key);
+    return text.empty() || text.front() == '[' ? english : text;
 }
 
 } // namespace
@@ -296,9 +297,11 @@ int main(int argc, char** argv) {
     ui.SetScreenSize(platform::Screen::width(), platform::Screen::height());
 
     std::unique_ptr<platform::DebugOverlay> overlay;
+    std::unique_ptr<platform::Toast> toast;
     bool screenshotWanted = false;
     if (window) {
         overlay = std::make_unique<platform::DebugOverlay>();
+        toast = std::make_unique<platform::Toast>();
         overlay->SetVisible(options.debugOverlay);
         window->debugOverlayToggled.Add([&overlay] { overlay->Toggle(); });
         window->screenshotRequested.Add([&screenshotWanted] { screenshotWanted = true; });
@@ -401,7 +404,11 @@ int main(int argc, char** argv) {
         }
         if (screenshotWanted) {
             screenshotWanted = false;
-            renderer->SaveScreenshot(platform::Paths::DataFolder() + "/" + ScreenshotFileName());
+            std::string file = platform::Paths::NewScreenshotFile();
+            bool saved = !file.empty() && renderer->SaveScreenshot(file);
+            if (toast)
+                toast->Show(saved ? Localized("screenshot.saved", "Screenshot saved")
+                                  : Localized("screenshot.failed", "Screenshot not saved"));
         }
         bool lastOfRun = frameLimit >= 0 && frame + 1 == frameLimit;
         if (lastOfRun && !options.screenshot.empty() &&
@@ -449,6 +456,7 @@ int main(int argc, char** argv) {
     platform::Log::Info("Groundwork stopped after " + std::to_string(world.time.frameCount) +
                         " frames");
     overlay.reset();
+    toast.reset();
     renderer.reset();
     window.reset();
     platform::AudioDevice::Close();
