@@ -280,6 +280,7 @@ int main(int argc, char** argv) {
         }
         renderer = std::move(gl);
         platform::OpenGameControllers();
+        platform::InstallKeyLabels();
         window->SetEventHandler([](const void* event) {
             platform::HandleSdlEvent(*static_cast<const SDL_Event*>(event));
         });
