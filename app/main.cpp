@@ -361,6 +361,10 @@ int main(int argc, char** argv) {
     }
     auto nextFrame = Clock::now();
     auto lastFrame = Clock::now();
+    // Loading a scene takes real time that is no game time: the first frame of the new scene
+    // starts its clock when the loading is over, instead of catching up on it in one go.
+    bool sceneLoadedInFrame = false;
+    world.sceneLoaded.Add([&sceneLoadedInFrame](platform::Scene&) { sceneLoadedInFrame = true; });
     bool focusPaused = false;
     inFrameLoop = true;
     for (long frame = 0; frameLimit < 0 || frame < frameLimit; ++frame) {
@@ -432,6 +436,10 @@ int main(int argc, char** argv) {
         }
 #endif
         if (window) window->Present();
+        if (sceneLoadedInFrame) {
+            sceneLoadedInFrame = false;
+            lastFrame = Clock::now();
+        }
         if (pacedHeadless || (window && !fixedFrames)) {
             // Vsync normally paces the window; this keeps an unsynchronised display (or a
             // headless run) from spinning.

@@ -33,7 +33,7 @@ void Toast::Draw() {
     if (opacity <= 0) return;
     // Low in the middle, clear of the machine controls in the corners.
     const ImVec2 display = ImGui::GetIO().DisplaySize;
-    ImGui::SetNextWindowPos(ImVec2(display.x * 0.5f, display.y * 0.82f), ImGuiCond_Always,
+    ImGui::SetNextWindowPos(ImVec2(display.x * 0.5f, display.y * 0.92f), ImGuiCond_Always,
                             ImVec2(0.5f, 0.5f));
     ImGui::SetNextWindowBgAlpha(0.75f * opacity);
     ImGui::PushStyleVar(ImGuiStyleVar_Alpha, opacity);
@@ -44,7 +44,7 @@ void Toast::Draw() {
                                    ImGuiWindowFlags_NoSavedSettings |
                                    ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav;
     if (ImGui::Begin("##toast", nullptr, flags)) {
-        ImGui::SetWindowFontScale(0.7f);
+        ImGui::SetWindowFontScale(1.0f);
         ImGui::TextUnformatted(text_.c_str());
     }
     ImGui::End();
