@@ -361,10 +361,10 @@ int main(int argc, char** argv) {
     }
     auto nextFrame = Clock::now();
     auto lastFrame = Clock::now();
-    // Loading a scene takes real time that is no game time: the first frame of the new scene
-    // starts its clock when the loading is over, instead of catching up on it in one go.
-    bool sceneLoadedInFrame = false;
-    world.sceneLoaded.Add([&sceneLoadedInFrame](platform::Scene&) { sceneLoadedInFrame = true; });
+    // Loading a scene or writing a screenshot takes real time that is no game time: the next
+    // frame starts its clock when that is over, instead of catching up on it in one go.
+    bool restartFrameClock = false;
+    world.sceneLoaded.Add([&restartFrameClock](platform::Scene&) { restartFrameClock = true; });
     bool focusPaused = false;
     inFrameLoop = true;
     for (long frame = 0; frameLimit < 0 || frame < frameLimit; ++frame) {
@@ -411,6 +411,7 @@ int main(int argc, char** argv) {
             screenshotWanted = false;
             std::string file = platform::Paths::NewScreenshotFile();
             bool saved = !file.empty() && renderer->SaveScreenshot(file);
+            restartFrameClock = true;
             if (toast)
                 toast->Show(saved ? Localized("screenshot.saved", "Screenshot saved")
                                   : Localized("screenshot.failed", "Screenshot not saved"));
@@ -436,8 +437,8 @@ int main(int argc, char** argv) {
         }
 #endif
         if (window) window->Present();
-        if (sceneLoadedInFrame) {
-            sceneLoadedInFrame = false;
+        if (restartFrameClock) {
+            restartFrameClock = false;
             lastFrame = Clock::now();
         }
         if (pacedHeadless || (window && !fixedFrames)) {
