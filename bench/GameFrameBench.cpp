@@ -108,3 +108,6 @@ BENCHMARK(BM_GameFrame_Excavating)->Iterations(3000)->Unit(benchmark::kMilliseco
 // and game time must still keep up with the clock.
 static void BM_GameFrame_Excavating4Fps(benchmark::State& state) { RunDigging(state, 0.25f); }
 BENCHMARK(BM_GameFrame_Excavating4Fps)->Iterations(200)->Unit(benchmark::kMillisecond);
+// Half-second frames: every frame runs 25 fixed steps, still within the cap per frame.
+static void BM_GameFrame_Excavating2Fps(benchmark::State& state) { RunDigging(state, 0.5f); }
+BENCHMARK(BM_GameFrame_Excavating2Fps)->Iterations(100)->Unit(benchmark::kMillisecond);
