@@ -12,14 +12,17 @@
 #include "platform/input/Input.h"
 #include "platform/input/SdlInput.h"
 #include "platform/io/Application.h"
+#include "platform/io/DataFolderLock.h"
 #include "platform/io/Paths.h"
 #include "platform/render/DebugOverlay.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
+#include "platform/render/Toast.h"
 #include "platform/render/Window.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiContext.h"
+#include "services/LocalizationService.h"
 
 #if __has_include("platform/scenario/ScenarioRunner.h")
 #include "platform/scenario/ScenarioRunner.h"
@@ -110,17 +113,18 @@ struct Options {
 
 /// Exit codes: 0 a normal run (or a scenario that passed), 1 a scenario that failed, 2 bad
 /// input (arguments, content folder, scene, scenario file, no display without --headless),
-/// 128 + the signal's number when SIGINT (130) or SIGTERM (143) stopped the game.
+/// 3 another copy of the game runs on the same data folder, 128 + the signal's number when
+/// SIGINT (130) or SIGTERM (143) stopped the game.
 constexpr int kFailed = 1;
 constexpr int kBadInput = 2;
+constexpr int kAlreadyRunning = 3;
 
-/// A file name for an F12 screenshot in the data folder, by local time.
-std::string ScreenshotFileName() {
-    std::time_t now = std::time(nullptr);
-    char stamp[32];
-    std::strftime(stamp, sizeof(stamp), "%Y%m%d-%H%M%S", std::localtime(&now));
-    static int counter = 0;
-    return "screenshot-" + std::string(stamp) + "-" + std::to_string(++counter) + ".png";
+/// A text in the player's language, or the given English text before the languages are read.
+std::string Localized(const std::string& key, const std::string& english) {
+    using ZQ::Localization::LocalizationService;
+    if (!LocalizationService::IsAwake()) return english;
+    std::string text = LocalizationService::Instance()->GetTextByKey(key);
+    return text.empty() || text.front() == '[' ? english : text;
 }
 
 } // namespace
@@ -234,6 +238,32 @@ int main(int argc, char** argv) {
     }
 #endif
 
+    // One copy of the game per data folder: a second one would pause the first and its
+    // saves would overwrite the other's progress. The lock lives until the process ends.
+    std::unique_ptr<platform::DataFolderLock> dataLock;
+    {
+        const std::string folder = platform::Paths::DataFolder();
+        std::string holder, error;
+        switch (platform::DataFolderLock::Acquire(folder, &dataLock, &holder, &error)) {
+        case platform::DataFolderLock::Result::Locked:
+            break;
+        case platform::DataFolderLock::Result::HeldElsewhere: {
+            std::string message = "Groundwork is already running on the data folder " + folder +
+                                  (holder.empty() ? "" : " (" + holder + ")") +
+                                  ". Switch to that copy, or close it and start again; another "
+                                  "folder can be given with --data-dir.";
+            platform::Log::Error(message);
+            if (!options.headless)
+                platform::Window::ShowErrorMessage("Groundwork is already running", message);
+            return kAlreadyRunning;
+        }
+        case platform::DataFolderLock::Result::Failed:
+            platform::Log::Warning("The data folder cannot be locked (" + error +
+                                   "): do not start a second copy on it");
+            break;
+        }
+    }
+
     // The window, its renderer and sound; headless runs draw nothing and stay silent.
     std::unique_ptr<platform::Window> window;
     std::unique_ptr<platform::Renderer> renderer;
@@ -255,6 +285,7 @@ int main(int argc, char** argv) {
         }
         renderer = std::move(gl);
         platform::OpenGameControllers();
+        platform::InstallKeyLabels();
         window->SetEventHandler([](const void* event) {
             platform::HandleSdlEvent(*static_cast<const SDL_Event*>(event));
         });
@@ -276,9 +307,11 @@ int main(int argc, char** argv) {
     ui.SetScreenSize(platform::Screen::width(), platform::Screen::height());
 
     std::unique_ptr<platform::DebugOverlay> overlay;
+    std::unique_ptr<platform::Toast> toast;
     bool screenshotWanted = false;
     if (window) {
         overlay = std::make_unique<platform::DebugOverlay>();
+        toast = std::make_unique<platform::Toast>();
         overlay->SetVisible(options.debugOverlay);
         window->debugOverlayToggled.Add([&overlay] { overlay->Toggle(); });
         window->screenshotRequested.Add([&screenshotWanted] { screenshotWanted = true; });
@@ -338,6 +371,10 @@ int main(int argc, char** argv) {
     }
     auto nextFrame = Clock::now();
     auto lastFrame = Clock::now();
+    // Loading a scene or writing a screenshot takes real time that is no game time: the next
+    // frame starts its clock when that is over, instead of catching up on it in one go.
+    bool restartFrameClock = false;
+    world.sceneLoaded.Add([&restartFrameClock](platform::Scene&) { restartFrameClock = true; });
     bool focusPaused = false;
     inFrameLoop = true;
     for (long frame = 0; frameLimit < 0 || frame < frameLimit; ++frame) {
@@ -361,10 +398,10 @@ int main(int argc, char** argv) {
         }
 
         auto frameStart = Clock::now();
+        // The real time of the frame, however long: the world's fixed-step accumulator keeps
+        // game time equal to it and caps only the steps one frame may run.
         float deltaTime = fixedFrameTime;
-        if (!fixedFrames)
-            deltaTime =
-                std::min(std::chrono::duration<float>(frameStart - lastFrame).count(), 0.1f);
+        if (!fixedFrames) deltaTime = std::chrono::duration<float>(frameStart - lastFrame).count();
         lastFrame = frameStart;
 
         world.RunFrame(deltaTime);
@@ -382,7 +419,12 @@ int main(int argc, char** argv) {
         }
         if (screenshotWanted) {
             screenshotWanted = false;
-            renderer->SaveScreenshot(platform::Paths::DataFolder() + "/" + ScreenshotFileName());
+            std::string file = platform::Paths::NewScreenshotFile();
+            bool saved = !file.empty() && renderer->SaveScreenshot(file);
+            restartFrameClock = true;
+            if (toast)
+                toast->Show(saved ? Localized("screenshot.saved", "Screenshot saved")
+                                  : Localized("screenshot.failed", "Screenshot not saved"));
         }
         bool lastOfRun = frameLimit >= 0 && frame + 1 == frameLimit;
         if (lastOfRun && !options.screenshot.empty() &&
@@ -405,6 +447,10 @@ int main(int argc, char** argv) {
         }
 #endif
         if (window) window->Present();
+        if (restartFrameClock) {
+            restartFrameClock = false;
+            lastFrame = Clock::now();
+        }
         if (pacedHeadless || (window && !fixedFrames)) {
             // Vsync normally paces the window; this keeps an unsynchronised display (or a
             // headless run) from spinning.
@@ -430,6 +476,7 @@ int main(int argc, char** argv) {
     platform::Log::Info("Groundwork stopped after " + std::to_string(world.time.frameCount) +
                         " frames");
     overlay.reset();
+    toast.reset();
     renderer.reset();
     window.reset();
     platform::AudioDevice::Close();

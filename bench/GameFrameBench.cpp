@@ -41,7 +41,9 @@ const StickMove kDigCycle[] = {
 
 } // namespace
 
-static void BM_GameFrame_Excavating(benchmark::State& state) {
+// Digging with frames of frameSeconds each; each frame runs as many fixed steps as its time
+// holds, so a slow frame (a slow machine) costs several physics steps.
+static void RunDigging(benchmark::State& state, float frameSeconds) {
     platform::Log::SetConsole(getenv("BENCH_LOG") != nullptr);
     testing_support::DataFolder data;
     testing_support::UseShippedContent();
@@ -69,13 +71,14 @@ static void BM_GameFrame_Excavating(benchmark::State& state) {
     size_t move = 0;
     float moveLeft = kDigCycle[0].seconds;
     AxisRegistry::Joystick().SetAxis(kDigCycle[0].axis, kDigCycle[0].value);
+    const double gameStart = world.time.time;
     for (auto _ : state) {
         auto begin = std::chrono::steady_clock::now();
-        world.RunFrame(kFrame);
+        world.RunFrame(frameSeconds);
         frameMs.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin)
                 .count());
-        moveLeft -= kFrame;
+        moveLeft -= frameSeconds;
         if (moveLeft <= 0) {
             AxisRegistry::Joystick().SetAxis(kDigCycle[move].axis, 0);
             move = (move + 1) % std::size(kDigCycle);
@@ -92,6 +95,19 @@ static void BM_GameFrame_Excavating(benchmark::State& state) {
     state.counters["p99_ms"] =
         frameMs.empty() ? 0 : frameMs[std::min(frameMs.size() - 1, frameMs.size() * 99 / 100)];
     state.counters["max_ms"] = frameMs.empty() ? 0 : frameMs.back();
+    // Game seconds per second of frames: 1 when game time keeps up with the clock.
+    const double framed = frameSeconds * static_cast<double>(frameMs.size());
+    state.counters["game_speed"] = framed > 0 ? (world.time.time - gameStart) / framed : 0;
 }
+
+static void BM_GameFrame_Excavating(benchmark::State& state) { RunDigging(state, kFrame); }
 // Two full dig cycles of frames, so the percentile sees every phase of the work.
 BENCHMARK(BM_GameFrame_Excavating)->Iterations(3000)->Unit(benchmark::kMillisecond);
+
+// The same digging on a machine that draws only 4 frames a second: a dozen fixed steps a frame,
+// and game time must still keep up with the clock.
+static void BM_GameFrame_Excavating4Fps(benchmark::State& state) { RunDigging(state, 0.25f); }
+BENCHMARK(BM_GameFrame_Excavating4Fps)->Iterations(200)->Unit(benchmark::kMillisecond);
+// Half-second frames: every frame runs 25 fixed steps, still within the cap per frame.
+static void BM_GameFrame_Excavating2Fps(benchmark::State& state) { RunDigging(state, 0.5f); }
+BENCHMARK(BM_GameFrame_Excavating2Fps)->Iterations(100)->Unit(benchmark::kMillisecond);

@@ -17,7 +17,7 @@ void UILocalization::SetKey(const std::string& key) {
 }
 
 void UILocalization::Start() {
-    platform::Log::Info(gameObject()->name);
+    platform::Log::Debug(gameObject()->name);
     Initialize();
     Localize();
 }

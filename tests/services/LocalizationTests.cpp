@@ -234,7 +234,9 @@ TEST(UILocalization, FillsItsTextAndFollowsTheLanguage) {
     platform::Text* lines = make("Lines", "lines");
     platform::Text* missing = make("Missing", "nope");
     world.test.Step();
-    EXPECT_TRUE(TestWorld::Logged(LogLevel::Info, "Lines"));
+    // The label's name is a developer's detail: the log file has it, the console does not.
+    EXPECT_TRUE(TestWorld::Logged(LogLevel::Debug, "Lines"));
+    EXPECT_FALSE(TestWorld::Logged(LogLevel::Info, "Lines"));
     EXPECT_EQ(lines->text, "One\nTwo");
     EXPECT_EQ(lines->color, platform::Color(1, 1, 1, 1));
     EXPECT_EQ(missing->text, "[ERROR KEY nope]");

@@ -33,17 +33,20 @@ const char* Log::LevelName(LogLevel level) {
         return "warning";
     case LogLevel::Error:
         return "error";
+    case LogLevel::Debug:
+        return "debug";
     }
     return "info";
 }
 
+void Log::Debug(std::string_view text) { Write(LogLevel::Debug, text); }
 void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& state = State();
-    if (state.console) {
+    if (state.console && level != LogLevel::Debug) {
         // Information goes to standard output, problems to standard error, so that a
         // terminal shows both and a script can tell them apart.
         std::ostream& out = level == LogLevel::Info ? std::cout : std::cerr;

@@ -7,7 +7,9 @@
 
 namespace platform {
 
-enum class LogLevel { Info, Warning, Error };
+/// Debug lines are for developers: they go to the log file, the listeners and the capture,
+/// never to the console.
+enum class LogLevel { Info, Warning, Error, Debug };
 
 /// One line written to the log.
 struct LogEntry {
@@ -19,6 +21,7 @@ struct LogEntry {
 /// file and to a capture that tests read.
 class Log {
 public:
+    static void Debug(std::string_view text);
     static void Info(std::string_view text);
     static void Warning(std::string_view text);
     static void Error(std::string_view text);

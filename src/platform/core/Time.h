@@ -14,12 +14,18 @@ struct TimeState {
     float unscaledDeltaTime = 0; ///< real seconds of this frame
     float fixedDeltaTime = 0.02f;
     float timeScale = 1;
-    float maximumDeltaTime = 1.0f / 3.0f; ///< longest frame the game clock takes in one go
+    /// Most fixed steps one frame may run. A slow frame runs as many steps as its real time
+    /// asks for, so game time keeps up with the clock even at a few frames per second; only
+    /// beyond this (a machine too slow for the physics, a hitch of seconds) is the rest
+    /// dropped, so that catching up never makes the next frame slower still.
+    int maximumFixedStepsPerFrame = 30;
     double time = 0;         ///< scaled seconds since start (in fixed steps: the fixed clock)
     double unscaledTime = 0; ///< real seconds since start
     double fixedTime = 0;    ///< scaled time of the last fixed step
     double frameTime = 0;    ///< scaled time at the start of this frame's Update
     double accumulator = 0;  ///< scaled time not yet taken by fixed steps
+    double droppedTime = 0;  ///< scaled seconds dropped by the step cap since the last log line
+    double lastDropLog = -1; ///< unscaled time of that line (-1: none yet)
     uint64_t frameCount = 0;
     bool inFixedStep = false;
 };

@@ -113,6 +113,7 @@ private:
     void DisableBehaviour(Behaviour* behaviour);
     template <class Call> void RunPhase(const char* phase, Call call);
     void RunFixedStep();
+    void DropUntakenSteps();
     void RunRoutines(bool afterFixedStep);
     void RunInvokes();
     void RunTweens();

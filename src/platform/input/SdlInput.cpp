@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/input/KeyLabels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -153,6 +154,19 @@ void OpenGameControllers() {
         OpenController(i);
 }
 
+void InstallKeyLabels() {
+    KeyLabels::SetSource([](std::string_view keyName) -> std::string {
+        SDL_Scancode position = SDL_GetScancodeFromName(std::string(keyName).c_str());
+        if (position == SDL_SCANCODE_UNKNOWN) return {};
+        SDL_Keycode typed = SDL_GetKeyFromScancode(position);
+        // Keycaps print capitals; SDL capitalises Latin letters itself, Cyrillic and Greek
+        // ones are done here (their lower-case letters lie 0x20 above the capitals).
+        if ((typed >= 0x430 && typed <= 0x44F) || (typed >= 0x3B1 && typed <= 0x3C9)) typed -= 0x20;
+        const char* label = SDL_GetKeyName(typed);
+        return label ? label : "";
+    });
+}
+
 void HandleSdlEvent(const SDL_Event& event) {
     switch (event.type) {
     case SDL_MOUSEMOTION:
@@ -197,7 +211,10 @@ void HandleSdlEvent(const SDL_Event& event) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
         if (event.key.repeat) return;
-        const char* name = SDL_GetKeyName(event.key.keysym.sym);
+        // By position, not by the letter the layout prints on it: with a Russian layout the
+        // key right of Q types "Ц", and must still be W. Scancode names are those of a US
+        // keyboard, which is how the bindings file names keys.
+        const char* name = SDL_GetScancodeName(event.key.keysym.scancode);
         if (name && *name) Input::InjectKey(name, event.type == SDL_KEYDOWN);
         return;
     }

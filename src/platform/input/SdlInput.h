@@ -7,7 +7,9 @@
 
 namespace platform {
 
-/// Feeds one SDL event (mouse, finger, keyboard, game controller) into Input. Call it for
+/// Feeds one SDL event (mouse, finger, keyboard, game controller) into Input. Keys go in by
+/// their position (scancode), named as on a US layout, so that WASD stays under the left hand
+/// whatever letters the player's layout puts there. Call it for
 /// every event the window loop polls; the events take effect at the next frame start.
 void HandleSdlEvent(const SDL_Event& event);
 
@@ -16,5 +18,8 @@ void HandleSdlEvent(const SDL_Event& event);
 /// SDL_Init with SDL_INIT_GAMECONTROLLER; controllers connected later are opened by
 /// HandleSdlEvent.
 void OpenGameControllers();
+
+/// Makes KeyLabels show keys as the keyboard layout of the window system labels them.
+void InstallKeyLabels();
 
 } // namespace platform

@@ -4,6 +4,7 @@
 #include "platform/io/FileSystem.h"
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <mutex>
 #include <set>
@@ -121,6 +122,30 @@ std::string Paths::DataFile(std::string_view fileName) {
         return {};
     }
     return (std::filesystem::path(DataFolder()) / std::filesystem::path(fileName)).string();
+}
+
+std::string Paths::NewScreenshotFile() {
+    // Beside the profile but in a folder of their own: pictures pile up, and the data folder
+    // should stay a place a player can read.
+    const std::filesystem::path folder = std::filesystem::path(DataFolder()) / "screenshots";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        Log::Error("Cannot make the screenshot folder " + folder.string() + ": " + error.message());
+        return {};
+    }
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof(stamp), "%Y-%m-%d_%H-%M-%S", &local);
+    // Several presses in one second get numbered names instead of overwriting each other.
+    for (int number = 1;; ++number) {
+        std::string name = std::string("groundwork-") + stamp +
+                           (number > 1 ? "-" + std::to_string(number) : "") + ".png";
+        std::filesystem::path file = folder / name;
+        if (!std::filesystem::exists(file, error)) return file.string();
+    }
 }
 
 std::string Paths::ContentRoot() {

@@ -21,6 +21,11 @@ struct Paths {
     /// error is logged.
     static std::string DataFile(std::string_view fileName);
 
+    /// A new file for a screenshot: "screenshots/groundwork-YYYY-MM-DD_HH-MM-SS.png" in the
+    /// data folder, by local time, with "-2", "-3" ... when that name is taken. The folder is
+    /// made; empty (with an error logged) when it cannot be.
+    static std::string NewScreenshotFile();
+
     /// The content folder: the folder given to SetContentRoot (the --content flag), else
     /// "content" beside the executable, else "../share/groundwork/content" from the
     /// executable's folder (an installed game), else ./content.

@@ -21,6 +21,12 @@ Event<>& Window::backAction() {
 
 Window* Window::current() { return openWindow; }
 
+bool Window::ShowErrorMessage(const std::string& title, const std::string& text) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(),
+                                    openWindow ? static_cast<SDL_Window*>(openWindow->window_)
+                                               : nullptr) == 0;
+}
+
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* error) {
     auto fail = [&](const std::string& reason) {
         if (error) *error = reason;

@@ -32,6 +32,9 @@ public:
     static std::unique_ptr<Window> Open(const WindowOptions& options, std::string* error);
     /// The open window, or null (headless).
     static Window* current();
+    /// Shows a message box with an OK button and waits for it (before or without a game
+    /// window); false when there is no display to show it on.
+    static bool ShowErrorMessage(const std::string& title, const std::string& text);
 
     /// Handles every pending event. Returns false once the window was closed.
     bool PollEvents();

@@ -6,6 +6,7 @@
 #include "platform/core/Utf8.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/input/KeyLabels.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FontFile.h"
 #include "platform/ui/Image.h"
@@ -147,6 +148,7 @@ struct UiContext::LayoutState {
         float width;
     };
     std::vector<Line> lines;
+    std::string shownText;       ///< a text with its key names turned into the layout's labels
     ImVector<ImWchar> cjkRanges; ///< read by the atlas whenever it is built
 };
 
@@ -251,8 +253,10 @@ void UiContext::SetScreenSize(int width, int height) {
 Vector2 UiContext::MeasureText(const std::string& text, float fontSize, float wrapWidth) const {
     ImFont* font = ImGui::GetIO().Fonts->Fonts.empty() ? nullptr : ImGui::GetIO().Fonts->Fonts[0];
     if (!font || text.empty()) return {0, text.empty() ? 0 : fontSize};
+    const std::string shown = KeyLabels::HasKeys(text) ? KeyLabels::Expand(text) : std::string();
+    const std::string& measured = shown.empty() ? text : shown;
     ImVec2 size = font->CalcTextSizeA(fontSize, FLT_MAX, wrapWidth > 0 ? wrapWidth : 0.0f,
-                                      text.data(), text.data() + text.size());
+                                      measured.data(), measured.data() + measured.size());
     return {size.x, size.y};
 }
 
@@ -597,15 +601,21 @@ void UiContext::DrawElements() {
             list->PushClipRect(topLeft(element.clip), bottomRight(element.clip), true);
         ImU32 color = ToImColor(element.graphic->drawColor());
         if (auto* text = As<Text>(element.graphic)) {
-            if (font && !text->text.empty()) {
+            // Key names ("{key:W}") become what the player's keyboard prints on that key.
+            const std::string* shown = &text->text;
+            if (KeyLabels::HasKeys(text->text)) {
+                state_->shownText = KeyLabels::Expand(text->text);
+                shown = &state_->shownText;
+            }
+            if (font && !shown->empty()) {
                 float scale = element.rect->canvas() ? element.rect->canvas()->scaleFactor() : 1.0f;
                 float size = static_cast<float>(text->fontSize) * scale;
                 float glyphScale = size / font->FontSize;
                 bool wrap = text->horizontalOverflow == HorizontalWrapMode::Wrap && r.width > 0;
                 auto& lines = state_->lines;
                 lines.clear();
-                const char* cursor = text->text.data();
-                const char* end = cursor + text->text.size();
+                const char* cursor = shown->data();
+                const char* end = cursor + shown->size();
                 while (cursor <= end) {
                     const char* lineEnd = static_cast<const char*>(
                         memchr(cursor, '\n', static_cast<size_t>(end - cursor)));

@@ -1,4 +1,5 @@
 #include "platform/input/Input.h"
+#include "platform/input/KeyLabels.h"
 #include "platform/input/SdlInput.h"
 #include "support/TestWorld.h"
 
@@ -39,11 +40,65 @@ TEST(SdlInput, OneFingerCountsOnce) {
     test.Step();
     EXPECT_EQ(Input::touchCount(), 0);
 
-    SDL_Event key{};
-    key.type = SDL_KEYDOWN;
-    key.key.keysym.sym = SDLK_w;
-    HandleSdlEvent(key);
-    test.Step();
-    EXPECT_TRUE(Input::GetKey("W"));
     Input::Reset();
+}
+
+// Keys count by where they are, named as on a US keyboard: the key right of Q is W under any
+// layout, whatever letter it types.
+TEST(SdlInput, KeysFollowTheirPositionNotTheirLetter) {
+    struct Case {
+        const char* layout;
+        SDL_Scancode position;
+        SDL_Keycode typed;
+        const char* bound;
+        const char* notBound;
+    };
+    const Case cases[] = {
+        {"US", SDL_SCANCODE_W, SDLK_w, "W", "Q"},
+        {"Russian", SDL_SCANCODE_W, 0x446 /* ц */, "W", "Ц"},
+        {"French", SDL_SCANCODE_Q, SDLK_a, "Q", "A"},
+        {"German", SDL_SCANCODE_Y, SDLK_z, "Y", "Z"},
+        {"any", SDL_SCANCODE_SPACE, SDLK_SPACE, "Space", "W"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        testing_support::TestWorld test;
+        Input::Reset();
+        Input::Install(test.world());
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.keysym.scancode = c.position;
+        key.key.keysym.sym = c.typed;
+        HandleSdlEvent(key);
+        test.Step();
+        EXPECT_TRUE(Input::GetKey(c.bound));
+        EXPECT_FALSE(Input::GetKey(c.notBound));
+        key.type = SDL_KEYUP;
+        HandleSdlEvent(key);
+        test.Step();
+        EXPECT_FALSE(Input::GetKey(c.bound));
+        Input::Reset();
+    }
+}
+
+// Hints name keys by position and show what the layout prints there; without a layout (or
+// for a name that is not a key) the name itself shows.
+TEST(SdlInput, HintsShowTheLayoutsLabels) {
+    const char* text = "{key:W} / {key:S} boom  |  Space  |  {key:Nonsense} {key:unclosed";
+    KeyLabels::SetSource({});
+    EXPECT_EQ(KeyLabels::Expand(text), "W / S boom  |  Space  |  Nonsense {key:unclosed");
+
+    KeyLabels::SetSource([](std::string_view name) -> std::string {
+        return name == "W" ? "Ц" : name == "S" ? "Ы" : "";
+    });
+    EXPECT_EQ(KeyLabels::Expand(text), "Ц / Ы boom  |  Space  |  Nonsense {key:unclosed");
+    EXPECT_EQ(KeyLabels::Expand("no keys"), "no keys");
+    EXPECT_FALSE(KeyLabels::HasKeys("W / S"));
+
+    // The window system's source: with no layout loaded SDL uses a US keyboard.
+    InstallKeyLabels();
+    EXPECT_EQ(KeyLabels::Label("W"), "W");
+    EXPECT_EQ(KeyLabels::Label("Space"), "Space");
+    EXPECT_EQ(KeyLabels::Label("Nonsense"), "Nonsense");
+    KeyLabels::SetSource({});
 }

@@ -104,6 +104,30 @@ TEST_F(PathsTest, DataFileKeepsNamesInsideTheDataFolder) {
         EXPECT_EQ(Paths::DataFile(name), Path("data") + "/" + name);
 }
 
+// Screenshots go into a folder of their own under timestamped names, and a second press in
+// the same second never overwrites the first picture.
+TEST_F(PathsTest, ScreenshotsGetTheirOwnFolderAndFreshNames) {
+    const std::string first = Paths::NewScreenshotFile();
+    const std::string prefix = Path("data") + "/screenshots/groundwork-";
+    ASSERT_EQ(first.rfind(prefix, 0), 0u) << first;
+    const std::string stamp = first.substr(prefix.size());
+    EXPECT_EQ(stamp.size(), std::string("2026-01-31_23-59-58.png").size()) << stamp;
+    EXPECT_TRUE(std::filesystem::is_directory(Path("data") + "/screenshots"));
+
+    WriteFile(first, "picture");
+    std::string second = Paths::NewScreenshotFile();
+    if (second.substr(prefix.size(), 19) == stamp.substr(0, 19))
+        EXPECT_EQ(second, first.substr(0, first.size() - 4) + "-2.png");
+    EXPECT_NE(second, first);
+
+    // A file where the folder should be: no name, and the reason in the log.
+    Paths::SetDataFolder(Path("blocked"));
+    std::filesystem::create_directories(Path("blocked"));
+    WriteFile(Path("blocked") + "/screenshots", "not a folder");
+    EXPECT_EQ(Paths::NewScreenshotFile(), "");
+    EXPECT_EQ(Log::CountCaptured(LogLevel::Error), 1);
+}
+
 TEST_F(PathsTest, ContentRootOverrideWinsUntilReset) {
     Paths::SetContentRoot(Path("mycontent"));
     EXPECT_EQ(Paths::ContentRoot(), Path("mycontent"));

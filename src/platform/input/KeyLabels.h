@@ -1,0 +1,33 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+/// What the player's keyboard prints on a key. Keys are bound by position and named as on a
+/// US layout ("W" is the key right of Q on every layout); on screen a key is shown by the
+/// label of the player's layout, so a hint for "W" reads "Ц" on a Russian keyboard and "Z" on
+/// a French one.
+///
+/// Texts name keys as "{key:W}"; Expand replaces each by the key's label.
+class KeyLabels {
+public:
+    /// The label of the key at this position; the name itself when no layout is known
+    /// (headless runs, tests) or the layout has no printable label for it.
+    static std::string Label(std::string_view keyName);
+    /// The text with every "{key:NAME}" replaced by Label(NAME); anything else (and a token
+    /// without its closing brace) is kept as it is.
+    static std::string Expand(std::string_view text);
+    /// True when Expand would change the text (cheap: drawing asks for every text).
+    static bool HasKeys(std::string_view text) { return text.find(TOKEN) != text.npos; }
+
+    /// Where labels come from: the window's keyboard layout (the SDL bridge installs it);
+    /// an empty function falls back to the names.
+    static void SetSource(std::function<std::string(std::string_view)> source);
+
+    static constexpr std::string_view TOKEN = "{key:";
+};
+
+} // namespace platform
