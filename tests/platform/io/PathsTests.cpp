@@ -116,8 +116,9 @@ TEST_F(PathsTest, ScreenshotsGetTheirOwnFolderAndFreshNames) {
 
     WriteFile(first, "picture");
     std::string second = Paths::NewScreenshotFile();
-    if (second.substr(prefix.size(), 19) == stamp.substr(0, 19))
+    if (second.substr(prefix.size(), 19) == stamp.substr(0, 19)) {
         EXPECT_EQ(second, first.substr(0, first.size() - 4) + "-2.png");
+    }
     EXPECT_NE(second, first);
 
     // A file where the folder should be: no name, and the reason in the log.
