@@ -103,7 +103,9 @@ const std::vector<StepSpec>& Specs() {
         {"expectProfile", Kind::Expect, {{"args", K::Object, true}}},
         {"expect", Kind::Expect, {{"condition", K::String, true}, {"args", K::Object, false}}},
         {"screenshot", Kind::Screenshot, {{"path", K::String, true}}},
-        {"measureFrames", Kind::MeasureFrames, {{"frames", K::Number, true}}},
+        {"measureFrames",
+         Kind::MeasureFrames,
+         {{"frames", K::Number, true}, {"passTimes", K::Bool, false}}},
     };
     return specs;
 }
@@ -201,7 +203,9 @@ struct ScenarioRunner::Step {
     int frames = 0; ///< frames a measuring step counts
     int framesCounted = 0;
     std::chrono::steady_clock::time_point measureStart;
+    bool passTimes = false;                 ///< a measuring step also times the renderer's passes
     long long drawCalls = 0, triangles = 0; ///< summed over the measured frames
+    double passMilliseconds[static_cast<int>(RenderPass::Count)] = {};
 };
 
 ScenarioRunner::ScenarioRunner() {
@@ -297,6 +301,7 @@ std::unique_ptr<ScenarioRunner> ScenarioRunner::Parse(const std::string& text,
         step->value = entry.value("value", 0.0f);
         step->active = entry.value("active", true);
         step->frames = static_cast<int>(entry.value("frames", 0.0));
+        step->passTimes = entry.value("passTimes", false);
         float defaultTimeout = step->kind == Kind::Click || step->kind == Kind::Press
                                    ? kDefaultClickTimeout
                                    : kDefaultWaitTimeout;
@@ -566,14 +571,18 @@ bool ScenarioRunner::RunStep(Step& step, float deltaTime) {
         // Real time over the frames, not game time: runs with a fixed frame time go as fast
         // as they can, so frames per real second is the drawing speed.
         auto now = std::chrono::steady_clock::now();
+        Renderer* renderer = Renderer::Current();
         if (step.framesCounted == 0) {
             step.measureStart = now;
-            step.drawCalls = step.triangles = 0;
-        } else if (Renderer* renderer = Renderer::Current()) {
+            if (renderer && step.passTimes) renderer->SetPassTiming(true);
+        } else if (renderer) {
             step.drawCalls += renderer->stats().drawCalls;
             step.triangles += renderer->stats().triangles;
+            for (int pass = 0; pass < static_cast<int>(RenderPass::Count); ++pass)
+                step.passMilliseconds[pass] += renderer->stats().passMilliseconds[pass];
         }
         if (step.framesCounted++ < step.frames) return false;
+        if (renderer && step.passTimes) renderer->SetPassTiming(false);
         double seconds = std::chrono::duration<double>(now - step.measureStart).count();
         int frames = std::max(step.frames, 1);
         char line[200];
@@ -583,6 +592,16 @@ bool ScenarioRunner::RunStep(Step& step, float deltaTime) {
                       step.frames, seconds, seconds > 0 ? step.frames / seconds : 0.0,
                       step.drawCalls / frames, step.triangles / frames);
         Log::Info(line);
+        if (step.passTimes) {
+            std::string passes = "Pass times (ms a frame):";
+            for (int pass = 0; pass < static_cast<int>(RenderPass::Count); ++pass) {
+                std::snprintf(line, sizeof(line), " %s %.2f",
+                              RenderStats::PassName(static_cast<RenderPass>(pass)),
+                              step.passMilliseconds[pass] / frames);
+                passes += line;
+            }
+            Log::Info(passes);
+        }
         return true;
     }
 
