@@ -15,5 +15,5 @@ pin=""
 [ -n "$cpus" ] && pin="taskset -c $cpus"
 SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 ${size}x24" $pin "$game" --data-dir "$data" \
     --scenario "$here/bench/scenarios/mission1_fps.json" --screenshot-dir "$data/shots" \
-    --log-file "$data/log.txt" >/dev/null 2>&1 || { cat "$data/log.txt" >&2; exit 1; }
+    --log-file "$data/log.txt" ${GROUNDWORK_ARGS:-} >/dev/null 2>&1 || { cat "$data/log.txt" >&2; exit 1; }
 grep -o 'Frames measured: .*' "$data/log.txt"
