@@ -364,6 +364,9 @@ TEST(MenuMissions, ChoosingAMissionHandsItToTheMissionControllerAndLoadsTheGame)
     EXPECT_EQ(MissionController::selectContractTemplate->path, "templates/c1.json");
     EXPECT_EQ(MissionController::selectMissionIndex, 1);
     EXPECT_TRUE(Menu::Find("Loading")); // shown while the game scene loads
+    // The loading screen is drawn before the load and again with its progress.
+    menu.test.Step(2);
+    EXPECT_TRUE(Menu::Find("Loading"));
     menu.test.Step();
     EXPECT_TRUE(Menu::Find("Game"));
     EXPECT_FALSE(Menu::Find("Contracts"));

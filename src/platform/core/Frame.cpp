@@ -108,11 +108,7 @@ void World::RunFrame(float deltaTime) {
     RunHooks(FrameHook::Render);
 
     FlushDestroyed();
-    if (!pendingScene_.empty()) {
-        std::string scene = std::move(pendingScene_);
-        pendingScene_.clear();
-        LoadSceneNow(scene);
-    }
+    AdvanceSceneLoad();
 }
 
 } // namespace platform

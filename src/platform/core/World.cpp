@@ -10,6 +10,8 @@
 #include "platform/core/Tween.h"
 
 #include <algorithm>
+#include <chrono>
+#include <utility>
 
 namespace platform {
 
@@ -389,24 +391,92 @@ void World::UnloadScene(Scene& scene) {
     FlushDestroyed();
 }
 
-bool World::LoadSceneNow(const std::string& name) {
-    // Build the new scene aside first: a scene that cannot be loaded leaves the running one
-    // untouched.
-    std::string path = "scenes/" + name + ".json";
-    auto loaded = SceneLoader::LoadSceneFile(path);
+void World::RequestSceneLoad(std::string name) {
+    // A new request replaces one under way; objects already built aside are dropped.
+    pendingScene_ = std::move(name);
+    sceneLoadStep_ = SceneLoadStep::Requested;
+    builtScene_ = StagedTree();
+}
+
+float World::sceneLoadProgress() const {
+    switch (sceneLoadStep_) {
+    case SceneLoadStep::Requested:
+    case SceneLoadStep::Shown:
+        return 0;
+    case SceneLoadStep::Built:
+        // Building the objects is the lesser part; waking them (terrain, physics, machines)
+        // takes the rest.
+        return 0.4f;
+    case SceneLoadStep::None:
+        break;
+    }
+    return -1;
+}
+
+void World::AdvanceSceneLoad() {
+    switch (sceneLoadStep_) {
+    case SceneLoadStep::None:
+        return;
+    case SceneLoadStep::Requested:
+        // The frame that asked is yet to be drawn; the next one draws the loading screen
+        // as it is before the first long step.
+        sceneLoadStep_ = SceneLoadStep::Shown;
+        return;
+    case SceneLoadStep::Shown:
+        // The objects are built now; the next frame reads the progress and draws the
+        // loading screen with it before the scene is replaced.
+        sceneLoadStep_ = SceneLoadStep::Built;
+        if (!BuildSceneAside(pendingScene_, builtScene_, builtSceneMilliseconds_)) {
+            sceneLoadStep_ = SceneLoadStep::None;
+            pendingScene_.clear();
+        }
+        return;
+    case SceneLoadStep::Built: {
+        // Cleared first: the new scene's objects may ask for another load as they wake.
+        sceneLoadStep_ = SceneLoadStep::None;
+        std::string name = std::exchange(pendingScene_, std::string());
+        StagedTree tree = std::exchange(builtScene_, StagedTree());
+        ReplaceScene(name, std::move(tree), builtSceneMilliseconds_);
+        return;
+    }
+    }
+}
+
+bool World::BuildSceneAside(const std::string& name, StagedTree& tree, float& milliseconds) {
+    auto begin = std::chrono::steady_clock::now();
+    auto loaded = SceneLoader::LoadSceneFile("scenes/" + name + ".json");
     if (!loaded.ok()) {
         Log::Error(loaded.error);
         return false;
     }
+    tree = std::move(loaded.tree);
+    milliseconds =
+        std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - begin).count();
+    return true;
+}
+
+void World::ReplaceScene(const std::string& name, StagedTree&& tree, float buildMilliseconds) {
+    auto begin = std::chrono::steady_clock::now();
     UnloadScene(*activeScene_);
     auto scene = std::make_unique<Scene>(name);
-    scene->path = path;
-    Scene* previous = activeScene_.get();
-    (void)previous;
+    scene->path = "scenes/" + name + ".json";
     activeScene_ = std::move(scene);
-    Adopt(std::move(loaded.tree), nullptr, activeScene_.get());
+    Adopt(std::move(tree), nullptr, activeScene_.get());
+    float wake =
+        std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - begin).count();
     Log::Info("Scene loaded: " + name);
+    Log::Info("Scene " + name + " took " + std::to_string(static_cast<int>(buildMilliseconds)) +
+              " ms to build and " + std::to_string(static_cast<int>(wake)) + " ms to wake");
     sceneLoaded.Invoke(*activeScene_);
+}
+
+bool World::LoadSceneNow(const std::string& name) {
+    // Build the new scene aside first: a scene that cannot be loaded leaves the running one
+    // untouched.
+    StagedTree tree;
+    float milliseconds = 0;
+    if (!BuildSceneAside(name, tree, milliseconds)) return false;
+    ReplaceScene(name, std::move(tree), milliseconds);
     return true;
 }
 

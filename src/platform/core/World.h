@@ -73,9 +73,18 @@ public:
     // Scenes ------------------------------------------------------------------------------
     Scene& activeScene() { return *activeScene_; }
     Scene& dontDestroyScene() { return *dontDestroyScene_; }
-    void RequestSceneLoad(std::string name) { pendingScene_ = std::move(name); }
-    /// Loads a scene now (the frame driver calls this at the end of a frame). Returns false
-    /// and logs when the file is missing or refused; the running scene then stays.
+    /// Asks for a scene to replace the running one. The load goes in steps at the ends of
+    /// the next frames, so that a loading screen shown with the request is drawn, and drawn
+    /// again with its progress between the steps: the ends of this frame and the next only
+    /// pass (the screen is drawn), the one after builds the scene's objects aside and the
+    /// one after that replaces the scene.
+    void RequestSceneLoad(std::string name);
+    /// How far a requested load has come, 0 to 1; negative when none is under way.
+    float sceneLoadProgress() const;
+    /// Moves a requested load on by one step (the frame driver calls this at a frame's end).
+    void AdvanceSceneLoad();
+    /// Loads a scene now, all steps at once. Returns false and logs when the file is missing
+    /// or refused; the running scene then stays.
     bool LoadSceneNow(const std::string& name);
     void MoveToDontDestroy(GameObject* root);
     Event<Scene&> sceneLoaded;
@@ -165,7 +174,16 @@ private:
 
     std::unique_ptr<Scene> activeScene_;
     std::unique_ptr<Scene> dontDestroyScene_;
+    /// Builds a scene's objects aside; false (logged) when the file is missing or refused.
+    bool BuildSceneAside(const std::string& name, StagedTree& tree, float& milliseconds);
+    /// Replaces the running scene with objects built aside.
+    void ReplaceScene(const std::string& name, StagedTree&& tree, float buildMilliseconds);
+
     std::string pendingScene_;
+    enum class SceneLoadStep { None, Requested, Shown, Built };
+    SceneLoadStep sceneLoadStep_ = SceneLoadStep::None;
+    StagedTree builtScene_;
+    float builtSceneMilliseconds_ = 0;
     bool quitRequested_ = false;
     World* previous_ = nullptr;
 };

@@ -100,6 +100,13 @@ void DebugOverlay::Draw() {
         ImGui::Text("Draw calls %d, batches %d, renderers %d", stats.drawCalls, stats.batches,
                     stats.renderers);
         ImGui::Text("Triangles %d", stats.triangles);
+        // Timing the passes waits for each one's drawing, so it runs only while shown.
+        bool timing = renderer->passTiming();
+        if (ImGui::Checkbox("Time the passes", &timing)) renderer->SetPassTiming(timing);
+        if (timing)
+            for (int pass = 0; pass < static_cast<int>(RenderPass::Count); ++pass)
+                ImGui::Text("  %-8s %6.2f ms", RenderStats::PassName(static_cast<RenderPass>(pass)),
+                            stats.passMilliseconds[pass]);
     }
     if (ImGui::CollapsingHeader("Log", ImGuiTreeNodeFlags_DefaultOpen)) {
         std::lock_guard guard(logLock_);

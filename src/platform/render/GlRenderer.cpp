@@ -26,6 +26,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -102,6 +103,11 @@ struct GpuMesh {
     GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
     GLsizei indexCount = 0;
     uint64_t version = 0;
+    // The box around the vertices, measured here: meshes built in code may never have
+    // had their bounds worked out.
+    Vector3 boundsCentre, boundsExtents;
+    uint64_t boundsVersion = 0;
+    Ref<Mesh> boundsOf; ///< null once that mesh is gone (another may take its address)
 };
 
 /// One mesh renderer of this frame.
@@ -110,6 +116,30 @@ struct DrawItem {
     int material; ///< index into the frame's distinct materials
     bool castShadows;
     const MeshRenderer* renderer;
+    Matrix4x4 model;
+    Vector3 centre; ///< of a sphere around the mesh in the world
+    float radius;
+};
+
+/// The six clip planes of a view (x, y and z between -w and w), each normalised so that
+/// a·p + d is the signed distance in world units, positive inside.
+struct ViewPlanes {
+    Vector4 planes[6];
+    explicit ViewPlanes(const Matrix4x4& viewProjection) {
+        Vector4 r0 = viewProjection.GetRow(0), r1 = viewProjection.GetRow(1),
+                r2 = viewProjection.GetRow(2), r3 = viewProjection.GetRow(3);
+        Vector4 raw[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+        for (int i = 0; i < 6; ++i) {
+            float length =
+                std::sqrt(raw[i].x * raw[i].x + raw[i].y * raw[i].y + raw[i].z * raw[i].z);
+            planes[i] = length > 0 ? raw[i] * (1 / length) : Vector4(0, 0, 0, 1);
+        }
+    }
+    bool SphereOutside(const Vector3& centre, float radius) const {
+        for (const Vector4& p : planes)
+            if (p.x * centre.x + p.y * centre.y + p.z * centre.z + p.w < -radius) return true;
+        return false;
+    }
 };
 
 /// Renderers with the same mesh and material, drawn as one instanced call.
@@ -157,7 +187,8 @@ struct GlRenderer::State {
     // Per-frame buffers, kept to avoid allocating every frame.
     std::vector<Material> materials;
     std::vector<DrawItem> items;
-    std::vector<Batch> batches;
+    std::vector<Batch> shadowBatches;              ///< what the sun sees
+    std::vector<std::vector<Batch>> cameraBatches; ///< what each camera sees, in camera order
     std::vector<float> instances;
     std::vector<EffectVertex> lineVertices;
     std::vector<EffectVertex> particleVertices;
@@ -392,18 +423,40 @@ int MaterialIndex(std::vector<Material>& materials, const Material& material) {
     return static_cast<int>(materials.size() - 1);
 }
 
-/// Gathers the mesh renderers and groups them into batches of one mesh and one material.
-void CollectBatches(GlRenderer::State& s) {
+/// Gathers the mesh renderers of this frame, in the order batches are drawn.
+void CollectItems(GlRenderer::State& s) {
     s.materials.clear();
     s.items.clear();
-    s.batches.clear();
     s.instances.clear();
     for (MeshRenderer* renderer : MeshRenderer::enabledRenderers()) {
         if (!renderer->isActiveAndEnabled()) continue;
         Mesh* mesh = renderer->mesh();
         if (!mesh || mesh->triangles().empty()) continue;
+        Matrix4x4 model = renderer->transform()->localToWorldMatrix();
+        GpuMesh& gpu = s.meshes[mesh];
+        if (gpu.boundsOf.get() != mesh || gpu.boundsVersion != mesh->version()) {
+            Vector3 low(0, 0, 0), high(0, 0, 0);
+            const auto& vertices = mesh->vertices();
+            if (!vertices.empty()) low = high = vertices[0];
+            for (const Vector3& v : vertices) {
+                low = Vector3(std::min(low.x, v.x), std::min(low.y, v.y), std::min(low.z, v.z));
+                high = Vector3(std::max(high.x, v.x), std::max(high.y, v.y), std::max(high.z, v.z));
+            }
+            gpu.boundsCentre = (low + high) * 0.5f;
+            gpu.boundsExtents = (high - low) * 0.5f;
+            gpu.boundsVersion = mesh->version();
+            gpu.boundsOf = mesh;
+        }
+        // The sphere around the mesh's box, grown by the longest axis of the matrix.
+        float scale = 0;
+        for (int column = 0; column < 3; ++column) {
+            Vector4 axis = model.GetColumn(column);
+            scale = std::max(scale, std::sqrt(axis.x * axis.x + axis.y * axis.y + axis.z * axis.z));
+        }
         s.items.push_back({mesh, MaterialIndex(s.materials, renderer->material),
-                           renderer->castShadows, renderer});
+                           renderer->castShadows, renderer, model,
+                           model.MultiplyPoint3x4(gpu.boundsCentre),
+                           gpu.boundsExtents.magnitude() * scale});
     }
     std::stable_sort(s.items.begin(), s.items.end(), [&](const DrawItem& a, const DrawItem& b) {
         bool ta = s.materials[a.material].transparent, tb = s.materials[b.material].transparent;
@@ -412,19 +465,30 @@ void CollectBatches(GlRenderer::State& s) {
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
         return a.castShadows > b.castShadows;
     });
-    for (const DrawItem& item : s.items) {
-        if (s.batches.empty() || s.batches.back().mesh != item.mesh ||
-            s.batches.back().material != item.material ||
-            s.batches.back().castShadows != item.castShadows) {
-            int first = static_cast<int>(s.instances.size() / 16);
-            s.batches.push_back({item.mesh, item.material, s.materials[item.material].transparent,
-                                 item.castShadows, first, 0});
-        }
-        Matrix4x4 model = item.renderer->transform()->localToWorldMatrix();
-        s.instances.insert(s.instances.end(), model.m, model.m + 16);
-        ++s.batches.back().instanceCount;
-    }
     s.stats->renderers += static_cast<int>(s.items.size());
+}
+
+/// Groups the items a view sees into batches of one mesh and one material; their model
+/// matrices go on the frame's instance list. Without a view every item is kept; for the
+/// shadow map only the opaque casters are.
+void BuildBatches(GlRenderer::State& s, const ViewPlanes* view, bool shadowCasters,
+                  std::vector<Batch>& batches) {
+    batches.clear();
+    for (const DrawItem& item : s.items) {
+        bool transparent = s.materials[item.material].transparent;
+        if (shadowCasters && (transparent || !item.castShadows)) continue;
+        // A mesh wholly outside the view costs its vertices and, on a software rasteriser,
+        // a good share of the frame: the trees of the whole map, for one.
+        if (view && view->SphereOutside(item.centre, item.radius)) continue;
+        if (batches.empty() || batches.back().mesh != item.mesh ||
+            batches.back().material != item.material ||
+            batches.back().castShadows != item.castShadows) {
+            int first = static_cast<int>(s.instances.size() / 16);
+            batches.push_back({item.mesh, item.material, transparent, item.castShadows, first, 0});
+        }
+        s.instances.insert(s.instances.end(), item.model.m, item.model.m + 16);
+        ++batches.back().instanceCount;
+    }
 }
 
 void DrawBatchGeometry(GlRenderer::State& s, const Batch& batch) {
@@ -593,10 +657,22 @@ bool PrepareTarget(RenderTexture& target, uint32_t renderer) {
 void GlRenderer::Render(World&) {
     State& s = *state_;
     stats_.drawCalls = stats_.batches = stats_.renderers = stats_.triangles = 0;
+    for (float& ms : stats_.passMilliseconds)
+        ms = 0;
+    // With pass timing on, each pass's drawing is finished before the clock is read: the GL
+    // otherwise runs behind the calls, and the time would land on whatever waits first.
+    using Clock = std::chrono::steady_clock;
+    auto passStart = Clock::now();
+    auto endPass = [&](RenderPass pass) {
+        if (!passTiming_) return;
+        glFinish();
+        auto now = Clock::now();
+        stats_.passMilliseconds[static_cast<int>(pass)] +=
+            std::chrono::duration<float, std::milli>(now - passStart).count();
+        passStart = now;
+    };
 
-    CollectBatches(s);
-    UploadInstances(s);
-    stats_.batches = static_cast<int>(s.batches.size());
+    CollectItems(s);
     s.terrain.Collect();
 
     Light* sun = Light::sun();
@@ -610,11 +686,25 @@ void GlRenderer::Render(World&) {
     std::stable_partition(cameras.begin(), cameras.end(),
                           [](Camera* c) { return c->targetTexture.get() != nullptr; });
 
+    // Every view's batches go on one instance list, uploaded once before anything is drawn.
+    Camera* mainCamera = Camera::main();
+    const bool shadows = sun && sun->shadows && mainCamera;
+    if (shadows) {
+        s.lightViewProjection = SunViewProjection(*mainCamera, sunDirection);
+        ViewPlanes sunView(s.lightViewProjection);
+        BuildBatches(s, &sunView, true, s.shadowBatches);
+    }
+    if (s.cameraBatches.size() < cameras.size()) s.cameraBatches.resize(cameras.size());
+    for (size_t i = 0; i < cameras.size(); ++i) {
+        ViewPlanes view(cameras[i]->projectionMatrix() * cameras[i]->worldToCameraMatrix());
+        BuildBatches(s, &view, false, s.cameraBatches[i]);
+        stats_.batches += static_cast<int>(s.cameraBatches[i].size());
+    }
+    UploadInstances(s);
+
     // One shadow map per frame, from the sun, around the main camera's view.
     s.shadowsDrawn = false;
-    Camera* mainCamera = Camera::main();
-    if (sun && sun->shadows && mainCamera) {
-        s.lightViewProjection = SunViewProjection(*mainCamera, sunDirection);
+    if (shadows) {
         glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFramebuffer);
         glViewport(0, 0, kShadowMapSize, kShadowMapSize);
         glEnable(GL_DEPTH_TEST);
@@ -625,14 +715,17 @@ void GlRenderer::Render(World&) {
         glPolygonOffset(1.5f, 2.0f);
         glUseProgram(s.depth.id);
         SetMatrix(s.depth.U("uViewProjection"), s.lightViewProjection);
-        for (const Batch& batch : s.batches)
-            if (!batch.transparent && batch.castShadows) DrawBatchGeometry(s, batch);
+        for (const Batch& batch : s.shadowBatches)
+            DrawBatchGeometry(s, batch);
         s.terrain.DrawDepth(stats_);
         glDisable(GL_POLYGON_OFFSET_FILL);
         s.shadowsDrawn = true;
     }
+    endPass(RenderPass::Shadows);
 
-    for (Camera* camera : cameras) {
+    for (size_t cameraIndex = 0; cameraIndex < cameras.size(); ++cameraIndex) {
+        Camera* camera = cameras[cameraIndex];
+        const std::vector<Batch>& batches = s.cameraBatches[cameraIndex];
         RenderTexture* target = camera->targetTexture.get();
         int width = camera->pixelWidth(), height = camera->pixelHeight();
         if (target) {
@@ -647,6 +740,9 @@ void GlRenderer::Render(World&) {
         Matrix4x4 viewProjection = camera->projectionMatrix() * camera->worldToCameraMatrix();
         switch (camera->clearFlags) {
         case CameraClearFlags::Skybox:
+            // The sky fills every pixel the scene leaves, so only depth needs clearing.
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
         case CameraClearFlags::SolidColor: {
             const Color& c = camera->backgroundColor;
             glClearColor(c.r, c.g, c.b, 1);
@@ -658,20 +754,6 @@ void GlRenderer::Render(World&) {
             break;
         case CameraClearFlags::Nothing:
             break;
-        }
-        if (camera->clearFlags == CameraClearFlags::Skybox) {
-            const RenderSettings& settings = RenderSettings::active();
-            glDisable(GL_DEPTH_TEST);
-            glUseProgram(s.sky.id);
-            SetMatrix(s.sky.U("uInverseViewProjection"), viewProjection.inverse());
-            SetColor3(s.sky.U("uTop"), settings.skyTopColor);
-            SetColor3(s.sky.U("uHorizon"), settings.skyHorizonColor);
-            SetColor3(s.sky.U("uGround"), settings.skyGroundColor);
-            SetVector3(s.sky.U("uSunDirection"), sunDirection);
-            SetColor3(s.sky.U("uSunColor"), sunColor);
-            glBindVertexArray(s.skyVao);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-            ++stats_.drawCalls;
         }
 
         glEnable(GL_DEPTH_TEST);
@@ -688,7 +770,7 @@ void GlRenderer::Render(World&) {
         glUniform1i(s.mesh.U("uTexture"), 0);
         auto drawMaterialBatches = [&](bool transparent) {
             int boundMaterial = -1;
-            for (const Batch& batch : s.batches) {
+            for (const Batch& batch : batches) {
                 if (batch.transparent != transparent) continue;
                 if (batch.material != boundMaterial) {
                     const Material& m = s.materials[batch.material];
@@ -707,12 +789,36 @@ void GlRenderer::Render(World&) {
             }
         };
         drawMaterialBatches(false);
+        endPass(RenderPass::Meshes);
 
         glUseProgram(s.terrainProgram.id);
         SetMatrix(s.terrainProgram.U("uViewProjection"), viewProjection);
         SetLightingUniforms(s.terrainProgram, s, *camera, sunDirection, sunColor);
         s.terrain.Draw(
             s.terrainProgram.id, [this](Texture2D* texture) { return TextureId(texture); }, stats_);
+        endPass(RenderPass::Terrain);
+
+        if (camera->clearFlags == CameraClearFlags::Skybox) {
+            const RenderSettings& settings = RenderSettings::active();
+            // Drawn after the opaque scene at the far plane with the depth test, so only the
+            // pixels the scene left are shaded: the sky is a costly full-screen fill.
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
+            glDepthMask(GL_FALSE);
+            glDisable(GL_CULL_FACE);
+            glUseProgram(s.sky.id);
+            SetMatrix(s.sky.U("uInverseViewProjection"), viewProjection.inverse());
+            SetColor3(s.sky.U("uTop"), settings.skyTopColor);
+            SetColor3(s.sky.U("uHorizon"), settings.skyHorizonColor);
+            SetColor3(s.sky.U("uGround"), settings.skyGroundColor);
+            SetVector3(s.sky.U("uSunDirection"), sunDirection);
+            SetColor3(s.sky.U("uSunColor"), sunColor);
+            glBindVertexArray(s.skyVao);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            ++stats_.drawCalls;
+            glDepthMask(GL_TRUE);
+        }
+        endPass(RenderPass::Sky);
 
         // Lines, particles and transparent meshes blend over what is there.
         glEnable(GL_BLEND);
@@ -739,6 +845,7 @@ void GlRenderer::Render(World&) {
         DrawEffects(s, s.particleVertices, true);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
+        endPass(RenderPass::Effects);
 
         if (target) target->drawn = true;
     }
@@ -771,6 +878,7 @@ void GlRenderer::Render(World&) {
                 stats_.drawCalls += drawData->CmdLists[i]->CmdBuffer.Size;
         }
     }
+    endPass(RenderPass::Ui);
     glBindVertexArray(0);
 }
 

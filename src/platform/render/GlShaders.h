@@ -24,7 +24,13 @@ out vec4 vLightPosition;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = mat3(transpose(inverse(aModel))) * aNormal;
+    // Normals turn with the inverse transpose of the model matrix; its cofactor matrix is that
+    // times the determinant, so it points the same way (the sign of the determinant keeps
+    // mirrored objects facing out) without a matrix inverse for every vertex.
+    mat3 m = mat3(aModel);
+    mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    float handedness = dot(m[0], cofactor[0]) < 0.0 ? -1.0 : 1.0;
+    vNormal = cofactor * aNormal * handedness;
     vUv = aUv * uTextureScale + uTextureOffset;
     vTerrainUv = aUv;
     vColor = aColor;
@@ -33,7 +39,8 @@ void main() {
 }
 )";
 
-// Shared lighting: sun with one shadow map (3x3 filtered), ambient light, distance fog.
+// Shared lighting: sun with one shadow map (filtered over 3x3 texels), ambient light,
+// distance fog.
 inline const char* kLightingFunctions = R"(
 uniform vec3 uSunDirection;   // direction the light travels
 uniform vec3 uSunColor;
@@ -53,19 +60,23 @@ float Shadow(vec3 normal) {
     if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
     float slope = clamp(1.0 - abs(dot(normal, -uSunDirection)), 0.0, 1.0);
     float bias = 0.0008 + 0.002 * slope;
-    vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-    float lit = 0.0;
-    for (int x = -1; x <= 1; ++x)
-        for (int y = -1; y <= 1; ++y)
-            lit += texture(uShadowMap, vec3(p.xy + vec2(x, y) * texel, p.z - bias));
-    lit /= 9.0;
-    return mix(1.0, lit, uShadowStrength);
+    // The map compares with linear filtering, so each lookup already blends the four texels
+    // around it: four lookups half a texel off the centre cover the 3x3 texels around it,
+    // with the middle weighed most, at less than half the cost of nine.
+    vec2 offset = 0.5 / vec2(textureSize(uShadowMap, 0));
+    float depth = p.z - bias;
+    float lit = texture(uShadowMap, vec3(p.xy + vec2(-offset.x, -offset.y), depth))
+              + texture(uShadowMap, vec3(p.xy + vec2(offset.x, -offset.y), depth))
+              + texture(uShadowMap, vec3(p.xy + vec2(-offset.x, offset.y), depth))
+              + texture(uShadowMap, vec3(p.xy + vec2(offset.x, offset.y), depth));
+    return mix(1.0, lit * 0.25, uShadowStrength);
 }
 
 vec3 Shade(vec3 albedo, vec3 normal, vec3 world) {
     vec3 n = normalize(normal);
     float diffuse = max(dot(n, -uSunDirection), 0.0);
-    vec3 light = uAmbient + uSunColor * diffuse * Shadow(n);
+    // A face turned away from the sun is unlit whatever the map says.
+    vec3 light = uAmbient + (diffuse > 0.0 ? uSunColor * diffuse * Shadow(n) : vec3(0.0));
     return albedo * light;
 }
 

@@ -12,6 +12,26 @@ Renderer::~Renderer() {
     if (currentRenderer == this) currentRenderer = nullptr;
 }
 
+const char* RenderStats::PassName(RenderPass pass) {
+    switch (pass) {
+    case RenderPass::Shadows:
+        return "shadows";
+    case RenderPass::Sky:
+        return "sky";
+    case RenderPass::Meshes:
+        return "meshes";
+    case RenderPass::Terrain:
+        return "terrain";
+    case RenderPass::Effects:
+        return "effects";
+    case RenderPass::Ui:
+        return "UI";
+    case RenderPass::Count:
+        break;
+    }
+    return "";
+}
+
 Renderer* Renderer::Current() { return currentRenderer; }
 void Renderer::SetCurrent(Renderer* renderer) { currentRenderer = renderer; }
 

@@ -9,6 +9,9 @@ namespace platform {
 class RenderTexture;
 class World;
 
+/// The parts of a frame's drawing that the pass timings tell apart.
+enum class RenderPass { Shadows, Sky, Meshes, Terrain, Effects, Ui, Count };
+
 /// Counts of the last frame drawn (shown on the debug overlay).
 struct RenderStats {
     int drawCalls = 0; ///< GPU draw commands, UI included
@@ -16,6 +19,10 @@ struct RenderStats {
     int renderers = 0; ///< mesh renderers and terrain chunks drawn
     int triangles = 0;
     float frameMilliseconds = 0; ///< CPU time of the last frame, game and drawing
+    /// Time of each pass in the last frame, drawing finished (ms); zero unless timed.
+    float passMilliseconds[static_cast<int>(RenderPass::Count)] = {};
+
+    static const char* PassName(RenderPass pass);
 };
 
 /// Draws the world: every enabled camera in depth order, then the UI draw data. The window
@@ -35,6 +42,11 @@ public:
 
     const RenderStats& stats() const { return stats_; }
     void SetFrameMilliseconds(float milliseconds) { stats_.frameMilliseconds = milliseconds; }
+    /// Times each pass of the following frames. The drawing of a pass is waited for before
+    /// the next starts, which itself slows the frame: for finding where the time goes, not
+    /// for measuring the frame rate.
+    void SetPassTiming(bool on) { passTiming_ = on; }
+    bool passTiming() const { return passTiming_; }
 
     /// Writes the last frame as a PNG file; false with one error line when it cannot.
     bool SaveScreenshot(const std::string& file);
@@ -45,6 +57,7 @@ public:
 
 protected:
     RenderStats stats_;
+    bool passTiming_ = false;
 };
 
 /// The renderer of headless runs: draws nothing and reads back nothing.

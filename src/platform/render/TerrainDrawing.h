@@ -47,10 +47,11 @@ public:
     static constexpr int kStrides[kLevelCount] = {1, 2, 4, 8, 16};
     /// Chunks nearer than this to a perspective camera (metres from the camera to the
     /// chunk's box) are drawn at full detail. Beyond it the stride doubles each time the
-    /// distance doubles (2 from 80 m, 4 from 160 m, 8 from 320 m, 16 from 640 m): a cell then
-    /// covers about as many pixels as a full-detail cell at 80 m, a few pixels on a 1080-line
-    /// screen, so the shape of the ground does not visibly change.
-    static constexpr float kFullDetailDistance = 80;
+    /// distance doubles (2 from 40 m, 4 from 80 m, 8 from 160 m, 16 from 320 m): a cell then
+    /// covers about as many pixels as a full-detail cell at 40 m, a few tens of pixels on a
+    /// 1080-line screen, which the ground's gentle slopes do not show; a nearer threshold
+    /// would cost a software rasteriser its frame rate for detail no one sees.
+    static constexpr float kFullDetailDistance = 40;
     /// Metres a skirt reaches below the lowest point the coarsest neighbour's border can take.
     static constexpr float kSkirtMargin = 2;
 

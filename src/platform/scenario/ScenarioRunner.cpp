@@ -7,6 +7,7 @@
 #include "platform/input/AxisRegistry.h"
 #include "platform/input/Input.h"
 #include "platform/io/FileSystem.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -15,6 +16,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -48,7 +51,8 @@ enum class Kind {
     ExpectLog,
     ExpectActive,
     Expect,
-    Screenshot
+    Screenshot,
+    MeasureFrames
 };
 
 struct KeySpec {
@@ -99,6 +103,9 @@ const std::vector<StepSpec>& Specs() {
         {"expectProfile", Kind::Expect, {{"args", K::Object, true}}},
         {"expect", Kind::Expect, {{"condition", K::String, true}, {"args", K::Object, false}}},
         {"screenshot", Kind::Screenshot, {{"path", K::String, true}}},
+        {"measureFrames",
+         Kind::MeasureFrames,
+         {{"frames", K::Number, true}, {"passTimes", K::Bool, false}}},
     };
     return specs;
 }
@@ -193,6 +200,12 @@ struct ScenarioRunner::Step {
     Vector2 point;
     Ref<ValueControl> lever;
     std::string lastReason;
+    int frames = 0; ///< frames a measuring step counts
+    int framesCounted = 0;
+    std::chrono::steady_clock::time_point measureStart;
+    bool passTimes = false;                 ///< a measuring step also times the renderer's passes
+    long long drawCalls = 0, triangles = 0; ///< summed over the measured frames
+    double passMilliseconds[static_cast<int>(RenderPass::Count)] = {};
 };
 
 ScenarioRunner::ScenarioRunner() {
@@ -287,6 +300,8 @@ std::unique_ptr<ScenarioRunner> ScenarioRunner::Parse(const std::string& text,
         step->seconds = entry.value("seconds", step->kind == Kind::Press ? 0.1f : 0.0f);
         step->value = entry.value("value", 0.0f);
         step->active = entry.value("active", true);
+        step->frames = static_cast<int>(entry.value("frames", 0.0));
+        step->passTimes = entry.value("passTimes", false);
         float defaultTimeout = step->kind == Kind::Click || step->kind == Kind::Press
                                    ? kDefaultClickTimeout
                                    : kDefaultWaitTimeout;
@@ -327,6 +342,9 @@ std::unique_ptr<ScenarioRunner> ScenarioRunner::Parse(const std::string& text,
             } catch (const std::regex_error& bad) {
                 return refuse("bad pattern \"" + step->pattern + "\": " + bad.what());
             }
+            break;
+        case Kind::MeasureFrames:
+            if (step->frames < 1) return refuse("\"frames\" must be at least 1");
             break;
         case Kind::WaitUntil:
         case Kind::Expect:
@@ -545,6 +563,44 @@ bool ScenarioRunner::RunStep(Step& step, float deltaTime) {
         if (object->activeInHierarchy() != step.active) {
             Fail(step, step.path + (step.active ? " is not active" : " is active"));
             return false;
+        }
+        return true;
+    }
+
+    case Kind::MeasureFrames: {
+        // Real time over the frames, not game time: runs with a fixed frame time go as fast
+        // as they can, so frames per real second is the drawing speed.
+        auto now = std::chrono::steady_clock::now();
+        Renderer* renderer = Renderer::Current();
+        if (step.framesCounted == 0) {
+            step.measureStart = now;
+            if (renderer && step.passTimes) renderer->SetPassTiming(true);
+        } else if (renderer) {
+            step.drawCalls += renderer->stats().drawCalls;
+            step.triangles += renderer->stats().triangles;
+            for (int pass = 0; pass < static_cast<int>(RenderPass::Count); ++pass)
+                step.passMilliseconds[pass] += renderer->stats().passMilliseconds[pass];
+        }
+        if (step.framesCounted++ < step.frames) return false;
+        if (renderer && step.passTimes) renderer->SetPassTiming(false);
+        double seconds = std::chrono::duration<double>(now - step.measureStart).count();
+        int frames = std::max(step.frames, 1);
+        char line[200];
+        std::snprintf(line, sizeof(line),
+                      "Frames measured: %d in %.2f s, %.1f fps, %lld draw calls and %lld "
+                      "triangles a frame",
+                      step.frames, seconds, seconds > 0 ? step.frames / seconds : 0.0,
+                      step.drawCalls / frames, step.triangles / frames);
+        Log::Info(line);
+        if (step.passTimes) {
+            std::string passes = "Pass times (ms a frame):";
+            for (int pass = 0; pass < static_cast<int>(RenderPass::Count); ++pass) {
+                std::snprintf(line, sizeof(line), " %s %.2f",
+                              RenderStats::PassName(static_cast<RenderPass>(pass)),
+                              step.passMilliseconds[pass] / frames);
+                passes += line;
+            }
+            Log::Info(passes);
         }
         return true;
     }

@@ -66,11 +66,34 @@ TEST(SceneLoader, SceneLoadAtFrameEndReplacesTheSceneButKeepsDontDestroyObjects)
 
     SceneManager::LoadScene("level");
     EXPECT_TRUE(droppedRef) << "the load waits for the end of the frame";
+    EXPECT_EQ(test.world().sceneLoadProgress(), 0);
+    // Two frames draw the loading screen before the objects are built, one more with the
+    // progress made before the scene is replaced.
+    test.Step();
+    EXPECT_TRUE(droppedRef);
+    EXPECT_EQ(test.world().sceneLoadProgress(), 0);
+    test.Step();
+    EXPECT_TRUE(droppedRef) << "built aside, not yet in place";
+    EXPECT_GT(test.world().sceneLoadProgress(), 0);
+    EXPECT_EQ(GameObject::Find("Root"), nullptr);
     test.Step();
     EXPECT_FALSE(droppedRef);
+    EXPECT_LT(test.world().sceneLoadProgress(), 0) << "no load under way";
     EXPECT_NE(GameObject::Find("Keeper"), nullptr);
     EXPECT_NE(GameObject::Find("Root"), nullptr);
     EXPECT_EQ(keeper->gameObject()->scene(), &test.world().dontDestroyScene());
+}
+
+TEST(SceneLoader, ARefusedSceneLoadEndsAndLeavesTheRunningScene) {
+    TestWorld test;
+    test.WriteContent("scenes/broken.json", R"({"objects": [ {"name": 3} ]})");
+    Ref<Recorder> kept = test.Make<Recorder>("Kept");
+    SceneManager::LoadScene("broken");
+    for (int frame = 0; frame < 4; ++frame)
+        test.Step();
+    EXPECT_TRUE(kept);
+    EXPECT_LT(test.world().sceneLoadProgress(), 0) << "the refused load is over";
+    EXPECT_EQ(TestWorld::Errors().size(), 1u) << "one line says why";
 }
 
 // Each broken file is refused whole, with one line naming file, object path and field.

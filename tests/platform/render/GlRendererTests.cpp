@@ -1,11 +1,14 @@
 // Drawing through OpenGL: these tests need a display (the render label runs them under
 // Xvfb) and skip themselves without one.
 #include "HiddenWindowTest.h"
+#include "platform/core/Instantiate.h"
+#include "platform/mesh/Mesh.h"
 #include "platform/mesh/MeshFilter.h"
 #include "platform/mesh/PrimitiveMesh.h"
 #include "platform/mesh/Terrain.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlRenderer.h"
+#include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture2D.h"
@@ -89,6 +92,71 @@ TEST_F(GlRendererTest, RenderersWithTheSameMeshAndMaterialShareOneDrawCall) {
     EXPECT_EQ(renderer->stats().batches, 2) << "two materials, one mesh";
     EXPECT_EQ(renderer->stats().renderers, 40);
     EXPECT_LE(renderer->stats().drawCalls, 3) << "one per batch, plus at most the UI";
+}
+
+// A software rasteriser pays for every vertex it is given, so meshes out of the view are
+// left out; what decides is where the geometry is, not where its object stands.
+TEST_F(GlRendererTest, OnlyMeshesInTheViewAreDrawn) {
+    RenderTexture target(64, 64);
+    Camera* camera = MakeCamera(target);
+    camera->transform()->SetPosition({0, 0, -10});
+    MakeCube({0, 0, 0}, Color::green());
+    for (int i = 0; i < 20; ++i)
+        MakeCube({static_cast<float>(i % 5) - 2, static_cast<float>(i / 5) - 2, -40},
+                 Color::red());          // behind the camera
+    MakeCube({500, 0, 0}, Color::red()); // far to the side
+    // A mesh made in code, bounds never worked out, whose object stands far outside the
+    // view while its triangle lies in the middle of it.
+    Mesh* shifted = Mesh::Create("Shifted");
+    shifted->SetVertices({{199, -1, -2}, {200, 1, -2}, {201, -1, -2}});
+    shifted->SetTriangles({0, 1, 2});
+    auto* object = GameObject::Create("ShiftedObject");
+    object->transform()->SetPosition({-200, 0, 0});
+    object->AddComponent<MeshFilter>()->SetSharedMesh(shifted);
+    auto* shiftedRenderer = object->AddComponent<MeshRenderer>();
+    shiftedRenderer->material.color = Color::blue();
+    shiftedRenderer->material.lit = false;
+    test.Step();
+    renderer->Render(test.world());
+
+    EXPECT_EQ(renderer->stats().batches, 2) << "the cube in front and the shifted mesh";
+    EXPECT_EQ(renderer->stats().triangles, 12 + 1);
+    EXPECT_TRUE(Near(PixelAt(target, camera->WorldToScreenPoint({0, -0.5f, -2})), Color::blue()));
+    EXPECT_TRUE(
+        Near(PixelAt(target, camera->WorldToScreenPoint({0.4f, 0.4f, -0.5f})), Color::green()));
+
+    // Moving the camera round brings the cubes behind it into the view.
+    camera->transform()->SetPosition({0, 0, -60});
+    renderer->Render(test.world());
+    EXPECT_GE(renderer->stats().triangles, 12 * 21);
+    Mesh::Release(shifted);
+}
+
+// Normals follow stretched objects: a lit face towards the sun stays bright whichever way
+// its object is scaled.
+TEST_F(GlRendererTest, LitFacesTowardsTheSunStayLitWhenScaledOrMirrored) {
+    RenderTexture target(64, 64);
+    Camera* camera = MakeCamera(target);
+    camera->transform()->SetPosition({0, 0, -10});
+    auto* sun = test.Make<Light>("Sun");
+    sun->transform()->SetEulerAngles({0, 0, 0}); // shining along +z, onto the faces we see
+    sun->shadows = false;
+    Color lit;
+    for (Vector3 scale : {Vector3(1, 1, 1), Vector3(3, 0.5f, 1), Vector3(1, -2, -1)}) {
+        MeshRenderer* cube = MakeCube({0, 0, 0}, Color::white());
+        cube->material.lit = true;
+        cube->transform()->SetLocalScale(scale);
+        test.Step();
+        renderer->Render(test.world());
+        Color seen = PixelAt(target, camera->WorldToScreenPoint({0, 0, -0.5f}));
+        if (scale == Vector3(1, 1, 1))
+            lit = seen;
+        else
+            EXPECT_TRUE(Near(seen, lit)) << "scale " << scale.x << " " << scale.y << " " << scale.z;
+        Destroy(cube->gameObject());
+        test.Step();
+    }
+    EXPECT_GT(lit.r, 0.8f) << "the face towards the sun is lit";
 }
 
 TEST_F(GlRendererTest, TextureReadBackNeedsADrawnTarget) {

@@ -1,0 +1,19 @@
+#!/bin/sh
+# Plays 600 frames of mission 1 of the first contract under a virtual display and prints the
+# frame rate, draw calls and triangles. Run by hand (not part of the test run):
+#   bench/mission1_fps.sh [WIDTHxHEIGHT] [CPUS]     e.g. bench/mission1_fps.sh 1280x720 0-5
+# The game draws with the software rasteriser there, so the figures measure the CPU path of
+# drawing; pin to cores (CPUS, taskset syntax) on a shared machine and compare back to back.
+set -eu
+here=$(cd "$(dirname "$0")/.." && pwd)
+size=${1:-1920x1080}
+cpus=${2:-}
+game=${GROUNDWORK_BIN:-$here/build/groundwork}
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+pin=""
+[ -n "$cpus" ] && pin="taskset -c $cpus"
+SDL_AUDIODRIVER=dummy xvfb-run -a -s "-screen 0 ${size}x24" $pin "$game" --data-dir "$data" \
+    --scenario "$here/bench/scenarios/mission1_fps.json" --screenshot-dir "$data/shots" \
+    --log-file "$data/log.txt" ${GROUNDWORK_ARGS:-} >/dev/null 2>&1 || { cat "$data/log.txt" >&2; exit 1; }
+grep -o 'Frames measured: .*' "$data/log.txt"
