@@ -283,6 +283,24 @@ TEST(ScoopExcavator, LoadStaysOutsideAZoneAndGoesWholeIntoOne) {
     EXPECT_EQ(machine.zone->GetContentType(), ContentType::Ground);
 }
 
+// The zone lights up while the bucket is over it, so the player knows a dump will count
+// there; the light goes when the bucket leaves or is switched off over the zone.
+TEST(ScoopExcavator, ZoneIsHighlightedWhileTheBucketIsOverIt) {
+    Excavator machine;
+    auto* light = GameObject::Create("Highlight", machine.zone->transform());
+    light->SetActive(false);
+    machine.zone->highlight = light;
+    machine.MoveTo(kZoneAt);
+    EXPECT_TRUE(light->activeSelf());
+    machine.MoveTo(kNowhere);
+    EXPECT_FALSE(light->activeSelf());
+    machine.MoveTo(kZoneAt);
+    ASSERT_TRUE(light->activeSelf());
+    machine.bucket->SetActive(false);
+    EXPECT_FALSE(light->activeSelf());
+    EXPECT_EQ(machine.zone->ToolsOver(), 0);
+}
+
 // A truck body's zone rides on the truck's own body: bucket and zone are then two moving
 // triggers, and the delivery must still reach it.
 TEST(ScoopExcavator, DeliversIntoAZoneOnAnotherBody) {

@@ -42,6 +42,7 @@ GRASS, DUG, DIRT, GRAVEL, ASPHALT = range(5)
 YELLOW = [0.95, 0.72, 0.02, 1]
 ORANGE = [0.96, 0.45, 0.08, 1]
 PALE_YELLOW = [1.0, 0.86, 0.3, 1]
+HIGHLIGHT = [1.0, 0.95, 0.55, 1]
 CONCRETE = [0.62, 0.62, 0.60, 1]
 CONCRETE_DARK = [0.45, 0.45, 0.44, 1]
 BRICK = [0.62, 0.27, 0.18, 1]
@@ -300,6 +301,17 @@ def prop_templates():
     return t
 
 
+def highlight_frame(obj_id, pos, size):
+    """A bright outline of a delivery zone, off until a bucket is over the zone: four bars
+    along its edges, lit so that they read against dug ground."""
+    w, d, t = size[0], size[1], 0.25
+    bars = [box("North", [0, 0, d / 2], [w + t, 0.12, t], HIGHLIGHT, shadows=False),
+            box("South", [0, 0, -d / 2], [w + t, 0.12, t], HIGHLIGHT, shadows=False),
+            box("East", [w / 2, 0, 0], [t, 0.12, d + t], HIGHLIGHT, shadows=False),
+            box("West", [-w / 2, 0, 0], [t, 0.12, d + t], HIGHLIGHT, shadows=False)]
+    return dict(group("Highlight", pos, bars, obj_id=obj_id), active=False)
+
+
 def parked_truck():
     """A dump truck standing at the truck bay. Its body is a delivery zone that shows the load
     growing as the excavator fills it (one lump per bucket)."""
@@ -327,11 +339,12 @@ def parked_truck():
         box("SideR", [1.15, 0.1, 0], [0.1, 1.3, 4.6], YELLOW),
         box("Front", [0, 0.2, 2.25], [2.4, 1.5, 0.1], YELLOW),
         box("Tail", [0, 0.1, -2.25], [2.4, 1.3, 0.1], YELLOW),
+        highlight_frame("truckBodyHighlight", [0, 0.8, 0], [2.5, 4.7]),
         load,
     ], obj_id="truckBody", components=[
         # Tall enough to catch a bucket held well above the body.
         {"type": "BoxCollider", "isTrigger": True, "center": [0, 1.6, 0], "size": [3.4, 5.2, 5.6]},
-        {"type": "UnloadingContentZone", "contentType": "Ground"},
+        {"type": "UnloadingContentZone", "contentType": "Ground", "highlight": "#truckBodyHighlight"},
         {"type": "VisualContentStorage", "contentVisuals": ["#load"]},
         {"type": "ContainerControl", "emptyAllContent": True},
     ])
@@ -1032,7 +1045,8 @@ def delivery_zone(name, obj_id, x, z, size, heights, height=5.0, heap_parts=0, h
     components = [
         {"type": "BoxCollider", "isTrigger": True, "center": [0, height / 2, 0],
          "size": r3([size[0], height, size[1]])},
-        {"type": "UnloadingContentZone", "contentType": "Ground"}]
+        {"type": "UnloadingContentZone", "contentType": "Ground",
+         "highlight": "#%sHighlight" % obj_id}]
     heap = []
     if heap_parts:
         parts = []
@@ -1061,6 +1075,7 @@ def delivery_zone(name, obj_id, x, z, size, heights, height=5.0, heap_parts=0, h
             "components": components,
             "children": heap + [
                 box("Frame", [0, 0.05, 0], [size[0], 0.05, size[1]], MARKER, shadows=False),
+                highlight_frame(obj_id + "Highlight", [0, 0.12, 0], size),
                 box("PostA", [-size[0] / 2, 0.75, -size[1] / 2], [0.15, 1.5, 0.15], ORANGE),
                 box("PostB", [size[0] / 2, 0.75, -size[1] / 2], [0.15, 1.5, 0.15], ORANGE),
                 box("PostC", [-size[0] / 2, 0.75, size[1] / 2], [0.15, 1.5, 0.15], ORANGE),

@@ -43,7 +43,17 @@ void ScoopControl::Update() {
 void ScoopControl::OnTriggerEnter(platform::Collider& other) {
     platform::GameObject* object = other.gameObject();
     if (auto* content = object->GetComponent<Content>()) nearContent = content;
-    if (auto* zone = object->GetComponent<UnloadingContentZone>()) nearZone = zone;
+    if (auto* zone = object->GetComponent<UnloadingContentZone>()) SetNearZone(zone);
+}
+
+void ScoopControl::OnDisable() { SetNearZone(nullptr); }
+
+void ScoopControl::SetNearZone(UnloadingContentZone* zone) {
+    UnloadingContentZone* previous = nearZone.get();
+    if (previous == zone) return;
+    if (previous) previous->SetToolOver(false);
+    nearZone = zone;
+    if (zone) zone->SetToolOver(true);
 }
 
 void ScoopControl::OnTriggerExit(platform::Collider& other) { Leave(*other.gameObject()); }
@@ -52,7 +62,7 @@ void ScoopControl::Leave(platform::GameObject& object) {
     auto* content = object.GetComponent<Content>();
     if (content && content == nearContent.get()) nearContent.Reset();
     auto* zone = object.GetComponent<UnloadingContentZone>();
-    if (zone && zone == nearZone.get()) nearZone.Reset();
+    if (zone && zone == nearZone.get()) SetNearZone(nullptr);
 }
 
 void ScoopControl::ReceiveContent(Content& source) {
