@@ -3,12 +3,17 @@
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Text.h"
+#include "services/LocalizationService.h"
+#include "ui/GUIController.h"
 
 #include <algorithm>
 
 namespace Construction {
 
-GW_REFLECT(ScreenInfo) { t.Field("stepCountedEvents", &ScreenInfo::stepCountedEvents); }
+GW_REFLECT(ScreenInfo) {
+    t.Field("stepCountedEvents", &ScreenInfo::stepCountedEvents);
+    t.Field("hintText", &ScreenInfo::hintText);
+}
 
 namespace {
 // The game's accent yellow: the counter flashes in it and fades back to its own colour.
@@ -39,10 +44,32 @@ void ScreenInfo::UpdateText(int StepsCount, int currentSteps) {
     stepCountedEvents.Invoke();
 }
 
+ScreenInfo* ScreenInfo::Find() {
+    if (!GUIController::IsAwake() && !platform::FindObjectOfType<GUIController>()) return nullptr;
+    return GUIController::Instance()->FindScreenWithCast<ScreenInfo>();
+}
+
+void ScreenInfo::ShowHint(const std::string& key) {
+    platform::Text* line = hintText.get();
+    if (!line) return;
+    std::string text = key;
+    if (ZQ::Localization::LocalizationService::IsAwake())
+        text = ZQ::Localization::LocalizationService::Instance()->GetTextByKey(key);
+    line->SetText(text);
+    line->gameObject()->SetActive(true);
+    hintLeft = HINT_TIME;
+}
+
 void ScreenInfo::Update() {
+    // Real time: the pulse and the hint finish even while a screen slows or pauses the game.
+    const float elapsed = platform::Time::unscaledDeltaTime();
+    if (hintLeft > 0) {
+        hintLeft = std::max(0.0f, hintLeft - elapsed);
+        if (hintLeft == 0)
+            if (platform::Text* line = hintText.get()) line->gameObject()->SetActive(false);
+    }
     if (pulseLeft <= 0) return;
-    // Real time: the pulse finishes even while the victory screen slows or pauses the game.
-    pulseLeft = std::max(0.0f, pulseLeft - platform::Time::unscaledDeltaTime());
+    pulseLeft = std::max(0.0f, pulseLeft - elapsed);
     ApplyPulse();
 }
 

@@ -6,6 +6,7 @@
 #include "platform/core/Reflect.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
+#include "ui/ScreenInfo.h"
 
 namespace Construction {
 
@@ -86,7 +87,14 @@ void ScoopControl::ReceiveContent(Content& source) {
 
 void ScoopControl::GiveContent() {
     Content* current = CurrentContent();
-    if (!current || !nearZone) return;
+    if (!current) return;
+    if (!nearZone) {
+        // Emptied where nothing takes the load: it stays in the bucket, and the player is
+        // told where it has to go rather than left guessing why nothing counted.
+        if (ScreenInfo* info = ScreenInfo::Find())
+            info->ShowHint(ScreenInfo::DUMP_OUTSIDE_HINT_KEY);
+        return;
+    }
     nearZone->ReceiveContent(current->Type());
     OnEmpty();
     // A listener of the zone may have taken the storage away meanwhile.
