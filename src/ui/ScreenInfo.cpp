@@ -24,6 +24,9 @@ void ScreenInfo::UpdateText(int StepsCount, int currentSteps) {
     if (StepsCount <= 1) {
         gameObject()->SetActive(false);
         shownTotal = 0;
+        // A hint of the task before does not come back with the next counter shown.
+        hintLeft = 0;
+        if (platform::Text* line = hintText.get()) line->gameObject()->SetActive(false);
         return;
     }
     gameObject()->SetActive(true);
