@@ -8,6 +8,7 @@ namespace Construction {
 
 GW_REFLECT(UnloadingContentZone) {
     t.Field("contentType", &UnloadingContentZone::contentType);
+    t.Field("highlight", &UnloadingContentZone::highlight);
     t.Method("ClearListeners", &UnloadingContentZone::ClearListeners);
 }
 
@@ -18,6 +19,11 @@ void UnloadingContentZone::ReceiveContent(ContentType type) {
     const auto listeners = receiverListeners;
     for (IContentReceiveListener* listener : listeners)
         listener->OnContentReceive(type);
+}
+
+void UnloadingContentZone::SetToolOver(bool over) {
+    toolsOver = std::max(0, toolsOver + (over ? 1 : -1));
+    if (platform::GameObject* shown = highlight.get()) shown->SetActive(toolsOver > 0);
 }
 
 void UnloadingContentZone::AddReceiveListener(IContentReceiveListener* listener) {

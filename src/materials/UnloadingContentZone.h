@@ -3,6 +3,7 @@
 #include "materials/ContentType.h"
 #include "materials/IContentReceiveListener.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/GameObject.h"
 
 #include <vector>
 
@@ -15,6 +16,9 @@ class UnloadingContentZone : public platform::Behaviour {
 public:
     ContentType contentType = ContentType::None; ///< the type of the last delivery
     std::vector<IContentReceiveListener*> receiverListeners;
+    /// Shown while a tool (a bucket) is over the zone, so the player sees the load will land;
+    /// scene data, may be empty.
+    platform::Ref<platform::GameObject> highlight;
 
     ContentType GetContentType() const { return contentType; }
     /// Records the type and notifies every listener in list order.
@@ -24,6 +28,13 @@ public:
     /// Removes the listener's first occurrence, if any.
     void RemoveReceiveListener(IContentReceiveListener* listener);
     void ClearListeners() { receiverListeners.clear(); }
+    /// A tool came over the zone (true) or left it (false); the highlight shows while at
+    /// least one tool is over it.
+    void SetToolOver(bool over);
+    int ToolsOver() const { return toolsOver; }
+
+private:
+    int toolsOver = 0;
 };
 
 } // namespace Construction

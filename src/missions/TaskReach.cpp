@@ -23,6 +23,7 @@ NavigationController* FindNavigation() {
 void TaskReach::OnStart() {
     auto* zone = reachZone.get();
     if (!zone) return;
+    zone->ShowGoalMarkers(true);
     zone->SetReachAction([self = platform::Ref<TaskReach>(this)] {
         if (auto* task = self.get()) task->OnReachZone();
     });
@@ -42,6 +43,12 @@ void TaskReach::OnDestroy() {
     if (IsRunning()) OnFinish();
 }
 
-void TaskReach::OnReachZone() { Invoke("NextStep", STEP_DELAY); }
+void TaskReach::OnReachZone() {
+    // The goal is met the moment the machine is in: its markers go at once rather than after
+    // the step's delay, and the arrow's route ends here too.
+    if (auto* zone = reachZone.get()) zone->ShowGoalMarkers(false);
+    if (auto* navigation = FindNavigation()) navigation->EndTracking();
+    Invoke("NextStep", STEP_DELAY);
+}
 
 } // namespace Construction

@@ -8,7 +8,13 @@ namespace Construction {
 
 GW_REFLECT(ReachZone) {
     t.Field("reachedObject", &ReachZone::reachedObject);
+    t.Field("goalMarkers", &ReachZone::goalMarkers);
     t.Method("ClearReachAction", &ReachZone::ClearReachAction);
+}
+
+void ReachZone::ShowGoalMarkers(bool show) {
+    for (auto& marker : goalMarkers)
+        if (platform::GameObject* object = marker.get()) object->SetActive(show);
 }
 
 void ReachZone::OnTriggerEnter(platform::Collider& other) {

@@ -16,7 +16,10 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/TerrainCollider.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/ui/Text.h"
 #include "support/TestWorld.h"
+#include "ui/GUIController.h"
+#include "ui/ScreenInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -281,6 +284,57 @@ TEST(ScoopExcavator, LoadStaysOutsideAZoneAndGoesWholeIntoOne) {
     EXPECT_EQ(machine.storage->CurrentContent(), nullptr);
     EXPECT_FALSE(machine.groundVisual->gameObject()->activeSelf());
     EXPECT_EQ(machine.zone->GetContentType(), ContentType::Ground);
+}
+
+// The zone lights up while the bucket is over it, so the player knows a dump will count
+// there; the light goes when the bucket leaves or is switched off over the zone.
+TEST(ScoopExcavator, ZoneIsHighlightedWhileTheBucketIsOverIt) {
+    Excavator machine;
+    auto* light = GameObject::Create("Highlight", machine.zone->transform());
+    light->SetActive(false);
+    machine.zone->highlight = light;
+    machine.MoveTo(kZoneAt);
+    EXPECT_TRUE(light->activeSelf());
+    machine.MoveTo(kNowhere);
+    EXPECT_FALSE(light->activeSelf());
+    machine.MoveTo(kZoneAt);
+    ASSERT_TRUE(light->activeSelf());
+    machine.bucket->SetActive(false);
+    EXPECT_FALSE(light->activeSelf());
+    EXPECT_EQ(machine.zone->ToolsOver(), 0);
+}
+
+// Emptying a loaded bucket where no zone takes the load keeps the load and tells the player
+// where it has to go; a hint that never shows, or never goes, leaves the player guessing.
+TEST(ScoopExcavator, EmptiedOutsideAZoneKeepsTheLoadAndHintsAtTheZone) {
+    Excavator machine;
+    auto* infoObject = GameObject::Create("Info");
+    infoObject->AddComponent<platform::Text>();
+    auto* info = infoObject->AddComponent<ScreenInfo>();
+    auto* hint =
+        GameObject::Create("Hint", infoObject->transform())->AddComponent<platform::Text>();
+    hint->gameObject()->SetActive(false);
+    info->hintText = hint;
+    GUIController::Instance(); // the game's GUI, which finds the counter among its screens
+    ASSERT_EQ(ScreenInfo::Find(), info);
+    machine.Heap(3);
+    machine.MoveTo(kHeapAt);
+    machine.ScoopMovement();
+    ASSERT_EQ(machine.Held(), 1);
+
+    machine.MoveTo(kNowhere);
+    machine.ForwardAngle(60);
+    EXPECT_EQ(machine.Held(), 1);
+    EXPECT_TRUE(hint->gameObject()->activeSelf());
+    EXPECT_EQ(hint->text, ScreenInfo::DUMP_OUTSIDE_HINT_KEY) << "no localisation: the key";
+    machine.test.Simulate(ScreenInfo::HINT_TIME + 0.1f);
+    EXPECT_FALSE(hint->gameObject()->activeSelf());
+
+    machine.MoveTo(kZoneAt);
+    machine.ScoopMovement();
+    machine.ForwardAngle(60);
+    EXPECT_EQ(machine.deliveries.received.size(), 1u);
+    EXPECT_FALSE(hint->gameObject()->activeSelf()) << "a counted dump needs no hint";
 }
 
 // A truck body's zone rides on the truck's own body: bucket and zone are then two moving

@@ -71,6 +71,27 @@ TEST(ScreenInfo, HiddenForOneStepAndCountsDoneOfNeeded) {
     EXPECT_EQ(game.infoText->text, "2 / 5");
 }
 
+TEST(ScreenInfo, EachCountedStepPulsesOnceAndTellsItsListeners) {
+    // The pulse and its event (the counted-load sound) belong to a load the player delivered;
+    // showing a fresh task's count, or the same count again, is no load.
+    MissionWorld game;
+    int counted = 0;
+    game.info->stepCountedEvents.AddListener([&counted] { ++counted; });
+    game.info->UpdateText(3, 3);
+    EXPECT_EQ(counted, 0);
+    EXPECT_EQ(game.info->PulseLeft(), 0);
+    game.info->UpdateText(3, 2);
+    EXPECT_EQ(counted, 1);
+    EXPECT_GT(game.info->transform()->localScale().x, 1.2f);
+    game.info->UpdateText(3, 2);
+    EXPECT_EQ(counted, 1);
+    game.test.Simulate(ScreenInfo::PULSE_TIME + 0.1f);
+    EXPECT_EQ(game.info->PulseLeft(), 0);
+    EXPECT_FLOAT_EQ(game.info->transform()->localScale().x, 1);
+    game.info->UpdateText(4, 4); // the next task
+    EXPECT_EQ(counted, 1);
+}
+
 TEST(InMissionScreens, MenuButtonsShowAnAdvertWhereTheyShould) {
     MissionWorld game;
     RunOwnMission(game, CarType::None, {});

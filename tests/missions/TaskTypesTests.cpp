@@ -337,6 +337,7 @@ TEST(TaskReach, GuidesToTheZoneAndEndsASecondAfterArrivalRemovingTheArrow) {
     EXPECT_TRUE(navigation->arrow) << "tracking started towards the zone";
     ASSERT_TRUE(zone->onReach);
     zone->onReach();
+    EXPECT_FALSE(navigation->arrow) << "the arrow goes as the zone counts";
     run.game.test.Simulate(0.9f);
     EXPECT_EQ(run.reports, 0);
     run.game.test.Simulate(0.2f);
@@ -355,6 +356,26 @@ TEST(TaskReach, WithoutVehicleOrNavigationStillEndsOnArrival) {
     EXPECT_EQ(run.task->currentStepsCount, 3);
     run.game.test.Simulate(1.1f);
     EXPECT_EQ(run.task->currentStepsCount, 2);
+    EXPECT_EQ(run.reports, 0);
+}
+
+TEST(TaskReach, ShowsTheGoalMarkersUntilArrivalAndHidesThemAtOnce) {
+    // A ring and a beam left standing over the work area after arrival read as a goal still
+    // to reach; they go the moment the machine is in, not when the delayed step lands.
+    TaskRun<TaskReach> run(1);
+    auto* zone = run.game.test.Make<ReachZone>("Goal");
+    auto* ring = platform::GameObject::Create("Ring", zone->transform());
+    auto* beam = platform::GameObject::Create("Beam", zone->transform());
+    ring->SetActive(false); // a restarted mission shows them again
+    zone->goalMarkers = {platform::Ref<platform::GameObject>(ring),
+                         platform::Ref<platform::GameObject>(beam)};
+    run.task->reachZone = zone;
+    run.Start();
+    EXPECT_TRUE(ring->activeSelf());
+    EXPECT_TRUE(beam->activeSelf());
+    zone->onReach();
+    EXPECT_FALSE(ring->activeSelf());
+    EXPECT_FALSE(beam->activeSelf());
     EXPECT_EQ(run.reports, 0);
 }
 

@@ -17,6 +17,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Instantiate.h"
 #include "platform/mesh/Terrain.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
 #include "profile/ContractsConfig.h"
 #include "profile/DataFolder.h"
@@ -200,4 +201,36 @@ TEST_F(Contract1, EveryLoadDeliveredShowsOnTheHeapOfItsZone) {
         mission->SetActive(false);
     }
     EXPECT_TRUE(TestWorld::Errors().empty());
+}
+
+TEST_F(Contract1, EveryRouteEndsInsideTheZoneItsReachTaskCounts) {
+    // The arrow leaves when the route's last point is reached; if that point lay outside the
+    // zone, the player would stand there guided to nowhere while the task waits.
+    for (auto& missionRef : contract->missions) {
+        Mission& mission = *missionRef;
+        SCOPED_TRACE(mission.gameObject()->name);
+        auto* reach = dynamic_cast<TaskReach*>(mission.tasks[0].get());
+        ASSERT_NE(reach, nullptr);
+        ReachZone* zone = reach->reachZone.get();
+        ASSERT_NE(zone, nullptr);
+        auto* trigger = zone->GetComponent<platform::BoxCollider>();
+        ASSERT_NE(trigger, nullptr);
+
+        auto* navigation = NavigationController::Instance();
+        navigation->StartTrackingFree(mission.carSpawnPoint.get(), zone->transform());
+        ASSERT_TRUE(navigation->currentPath.has_value());
+        ASSERT_FALSE(navigation->currentPath->empty());
+        NavPoint* last = navigation->currentPath->back().get();
+        navigation->EndTracking();
+        ASSERT_NE(last, nullptr);
+        Vector3 local = zone->transform()->InverseTransformPoint(last->transform()->position()) -
+                        trigger->center;
+        EXPECT_LE(std::abs(local.x), trigger->size.x / 2) << "the route ends beside the zone";
+        EXPECT_LE(std::abs(local.z), trigger->size.z / 2) << "the route ends short of the zone";
+
+        // The ring and the beam that mark the goal are the ones the zone hides on arrival.
+        ASSERT_FALSE(zone->goalMarkers.empty());
+        for (auto& marker : zone->goalMarkers)
+            EXPECT_TRUE(marker) << "a goal marker names nothing";
+    }
 }

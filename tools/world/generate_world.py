@@ -41,6 +41,8 @@ GRASS, DUG, DIRT, GRAVEL, ASPHALT = range(5)
 # Colours (linear 0..1) ------------------------------------------------------------------------
 YELLOW = [0.95, 0.72, 0.02, 1]
 ORANGE = [0.96, 0.45, 0.08, 1]
+PALE_YELLOW = [1.0, 0.86, 0.3, 1]
+HIGHLIGHT = [1.0, 0.95, 0.55, 1]
 CONCRETE = [0.62, 0.62, 0.60, 1]
 CONCRETE_DARK = [0.45, 0.45, 0.44, 1]
 BRICK = [0.62, 0.27, 0.18, 1]
@@ -299,6 +301,17 @@ def prop_templates():
     return t
 
 
+def highlight_frame(obj_id, pos, size):
+    """A bright outline of a delivery zone, off until a bucket is over the zone: four bars
+    along its edges, lit so that they read against dug ground."""
+    w, d, t = size[0], size[1], 0.25
+    bars = [box("North", [0, 0, d / 2], [w + t, 0.12, t], HIGHLIGHT, shadows=False),
+            box("South", [0, 0, -d / 2], [w + t, 0.12, t], HIGHLIGHT, shadows=False),
+            box("East", [w / 2, 0, 0], [t, 0.12, d + t], HIGHLIGHT, shadows=False),
+            box("West", [-w / 2, 0, 0], [t, 0.12, d + t], HIGHLIGHT, shadows=False)]
+    return dict(group("Highlight", pos, bars, obj_id=obj_id), active=False)
+
+
 def parked_truck():
     """A dump truck standing at the truck bay. Its body is a delivery zone that shows the load
     growing as the excavator fills it (one lump per bucket)."""
@@ -326,11 +339,12 @@ def parked_truck():
         box("SideR", [1.15, 0.1, 0], [0.1, 1.3, 4.6], YELLOW),
         box("Front", [0, 0.2, 2.25], [2.4, 1.5, 0.1], YELLOW),
         box("Tail", [0, 0.1, -2.25], [2.4, 1.3, 0.1], YELLOW),
+        highlight_frame("truckBodyHighlight", [0, 0.8, 0], [2.5, 4.7]),
         load,
     ], obj_id="truckBody", components=[
         # Tall enough to catch a bucket held well above the body.
         {"type": "BoxCollider", "isTrigger": True, "center": [0, 1.6, 0], "size": [3.4, 5.2, 5.6]},
-        {"type": "UnloadingContentZone", "contentType": "Ground"},
+        {"type": "UnloadingContentZone", "contentType": "Ground", "highlight": "#truckBodyHighlight"},
         {"type": "VisualContentStorage", "contentVisuals": ["#load"]},
         {"type": "ContainerControl", "emptyAllContent": True},
     ])
@@ -345,20 +359,20 @@ def parked_truck():
 
 
 def arrow_template():
-    """The guidance arrow: a yellow shaft with an orange head pointing along +z, placed in
+    """The guidance arrow: a pale yellow shaft with a yellow head pointing along +z, placed in
     front of the main camera above the middle of the view. The camera sees it from behind at
     about its own height, so the model is pitched nose-up: its flat top, and so its shape,
     faces the camera (the arrow's root stays level, as the arrow behaviour keeps it)."""
     return group("NavigationArrow", [0, 2.3, 9], [
         group("Model", [0, 0, 0], [
-            box("Shaft", [0, 0, -0.75], [0.55, 0.24, 1.5], YELLOW, shadows=False),
+            box("Shaft", [0, 0, -0.75], [0.55, 0.24, 1.5], PALE_YELLOW, shadows=False),
             # The head: two bars meeting at the tip and a filler between them (boxes keep
             # their flat faces lit under any scale).
-            box("HeadLeft", [-0.33, 0, 0.3], [0.5, 0.26, 1.25], ORANGE, euler=[0, 38, 0],
+            box("HeadLeft", [-0.33, 0, 0.3], [0.5, 0.26, 1.25], YELLOW, euler=[0, 38, 0],
                 shadows=False),
-            box("HeadRight", [0.33, 0, 0.3], [0.5, 0.26, 1.25], ORANGE, euler=[0, -38, 0],
+            box("HeadRight", [0.33, 0, 0.3], [0.5, 0.26, 1.25], YELLOW, euler=[0, -38, 0],
                 shadows=False),
-            box("HeadFill", [0, 0, 0.15], [0.9, 0.25, 0.7], ORANGE, shadows=False),
+            box("HeadFill", [0, 0, 0.15], [0.9, 0.25, 0.7], YELLOW, shadows=False),
         ], euler=[-30, 0, 0]),
     ], components=[{"type": "NavigationArrow"}])
 
@@ -391,6 +405,7 @@ ROADS = [
 ]
 ROAD_WIDTH = 8.0
 NAV_SPACING = 23.0
+REACH_SIZE = 8.0       # side of a reach zone's square, m
 
 # Flat sites: (name, centre x, z, half width x, half length z); the ground is levelled there.
 SITES = [
@@ -640,6 +655,7 @@ class Network:
 
 def build_network():
     net = Network()
+    goal_sizes = {}
     for name, points, kind in ROADS:
         coords = [point(p) for p in points]
         previous = net.add(coords[0])
@@ -651,6 +667,14 @@ def build_network():
                 current = net.add((a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t))
                 net.link(previous, current)
                 previous = current
+    # Each reach zone gets a point of its own at its centre, off the road's end: the route's
+    # last point then lies in the zone that the task counts, so the arrow leads the machine
+    # into it and tracking ends as the zone counts, not some metres short of it.
+    for start, goal, size in GOAL_SPURS:
+        goal_index = net.add(goal)
+        net.link(net.add(point(start)), goal_index)
+        goal_sizes[goal_index] = size
+    net.goal_sizes = goal_sizes
     return net
 
 
@@ -662,11 +686,14 @@ def nav_objects(net):
         if net.links[i]:
             ox, oz = net.points[net.links[i][0]]
             yaw = math.degrees(math.atan2(ox - x, oz - z))
+        # A goal point's trigger is its reach zone's square.
+        goal = net.goal_sizes.get(i)
+        size = [goal, 4, goal] if goal else [ROAD_WIDTH + 6, 4, 8]
         children.append({
             "name": "NavPoint%03d" % i, "id": "nav%03d" % i,
             "transform": {"position": r3([x, 1.5, z]), "euler": [0, round(yaw, 1), 0]},
             "components": [
-                {"type": "BoxCollider", "isTrigger": True, "size": [ROAD_WIDTH + 6, 4, 8]},
+                {"type": "BoxCollider", "isTrigger": True, "size": size},
                 {"type": "NavPoint", "playerTag": "Player",
                  "navLinks": ["#nav%03d" % j for j in net.links[i]]},
             ]})
@@ -992,18 +1019,21 @@ def spawn(name, obj_id, x, z, yaw, heights):
                           "euler": [0, yaw, 0]}}
 
 
-def reach_zone(name, obj_id, x, z, heights, size=8.0):
+def reach_zone(name, obj_id, x, z, heights, size=REACH_SIZE):
     y = height_at(heights, x, z)
     return {"name": name, "id": obj_id,
             "transform": {"position": r3([x, y, z])},
             "components": [
                 {"type": "BoxCollider", "isTrigger": True, "center": [0, 2, 0],
                  "size": [size, 4, size]},
-                {"type": "ReachZone"}],
+                # The ring and the beam mark a goal still to reach; they go once it counts,
+                # so they do not stand over the work that follows there.
+                {"type": "ReachZone", "goalMarkers": ["#%sRing" % obj_id, "#%sBeacon" % obj_id]}],
             "children": [
-                part("Ring", "cylinder", [0, 0.06, 0], [size, 0.04, size], MARKER, shadows=False),
-                part("Beacon", "cylinder", [0, 3, 0], [0.5, 3.0, 0.5], [1.0, 0.75, 0.1, 0.5],
-                     shadows=False),
+                dict(part("Ring", "cylinder", [0, 0.06, 0], [size, 0.04, size], MARKER,
+                          shadows=False), id=obj_id + "Ring"),
+                dict(part("Beacon", "cylinder", [0, 3, 0], [0.5, 3.0, 0.5], [1.0, 0.75, 0.1, 0.5],
+                          shadows=False), id=obj_id + "Beacon"),
             ]}
 
 
@@ -1015,7 +1045,8 @@ def delivery_zone(name, obj_id, x, z, size, heights, height=5.0, heap_parts=0, h
     components = [
         {"type": "BoxCollider", "isTrigger": True, "center": [0, height / 2, 0],
          "size": r3([size[0], height, size[1]])},
-        {"type": "UnloadingContentZone", "contentType": "Ground"}]
+        {"type": "UnloadingContentZone", "contentType": "Ground",
+         "highlight": "#%sHighlight" % obj_id}]
     heap = []
     if heap_parts:
         parts = []
@@ -1044,6 +1075,7 @@ def delivery_zone(name, obj_id, x, z, size, heights, height=5.0, heap_parts=0, h
             "components": components,
             "children": heap + [
                 box("Frame", [0, 0.05, 0], [size[0], 0.05, size[1]], MARKER, shadows=False),
+                highlight_frame(obj_id + "Highlight", [0, 0.12, 0], size),
                 box("PostA", [-size[0] / 2, 0.75, -size[1] / 2], [0.15, 1.5, 0.15], ORANGE),
                 box("PostB", [size[0] / 2, 0.75, -size[1] / 2], [0.15, 1.5, 0.15], ORANGE),
                 box("PostC", [-size[0] / 2, 0.75, size[1] / 2], [0.15, 1.5, 0.15], ORANGE),
@@ -1061,6 +1093,10 @@ LOAD_SPOT = (181, 172)
 TRUCK_BAY = (174.5, 172)
 DUMP_REACH = (342, 110)
 DUMP_ZONE = (358, 110)
+DUMP_REACH_SIZE = 10.0
+# The road point each reach zone hangs from, the zone's centre and the zone's size.
+GOAL_SPURS = [("PIT", WORK_SPOT, REACH_SIZE), ("PIT", LOAD_SPOT, REACH_SIZE),
+              ("DUMP", DUMP_REACH, DUMP_REACH_SIZE)]
 EXCAVATOR_SPAWN = (190, 140, 0)      # on the pit access road, 32 m short of the work spot
 LOAD_SPAWN = (181, 140, 0)           # beside the access road, 32 m short of the loading spot
 TRUCK_SPAWN = (212, 110, 90)         # on the haul road from the pit, facing the dump site
@@ -1120,7 +1156,7 @@ def contract1(heights):
             spawn("SpawnPoint", "spawn3", TRUCK_SPAWN[0], TRUCK_SPAWN[1], TRUCK_SPAWN[2],
                   heights),
             reach_zone("DumpReachZone", "dumpReach", DUMP_REACH[0], DUMP_REACH[1], heights,
-                       size=10.0),
+                       size=DUMP_REACH_SIZE),
             delivery_zone("DumpZone", "dumpZone", DUMP_ZONE[0], DUMP_ZONE[1], (16, 16), heights,
                           height=6.0, heap_parts=4, heap_at=(-5, 0)),
             {"name": "TaskDriveToDump",

@@ -6,6 +6,7 @@
 #include "platform/core/Reflect.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
+#include "ui/ScreenInfo.h"
 
 namespace Construction {
 
@@ -43,7 +44,17 @@ void ScoopControl::Update() {
 void ScoopControl::OnTriggerEnter(platform::Collider& other) {
     platform::GameObject* object = other.gameObject();
     if (auto* content = object->GetComponent<Content>()) nearContent = content;
-    if (auto* zone = object->GetComponent<UnloadingContentZone>()) nearZone = zone;
+    if (auto* zone = object->GetComponent<UnloadingContentZone>()) SetNearZone(zone);
+}
+
+void ScoopControl::OnDisable() { SetNearZone(nullptr); }
+
+void ScoopControl::SetNearZone(UnloadingContentZone* zone) {
+    UnloadingContentZone* previous = nearZone.get();
+    if (previous == zone) return;
+    if (previous) previous->SetToolOver(false);
+    nearZone = zone;
+    if (zone) zone->SetToolOver(true);
 }
 
 void ScoopControl::OnTriggerExit(platform::Collider& other) { Leave(*other.gameObject()); }
@@ -52,7 +63,7 @@ void ScoopControl::Leave(platform::GameObject& object) {
     auto* content = object.GetComponent<Content>();
     if (content && content == nearContent.get()) nearContent.Reset();
     auto* zone = object.GetComponent<UnloadingContentZone>();
-    if (zone && zone == nearZone.get()) nearZone.Reset();
+    if (zone && zone == nearZone.get()) SetNearZone(nullptr);
 }
 
 void ScoopControl::ReceiveContent(Content& source) {
@@ -76,7 +87,14 @@ void ScoopControl::ReceiveContent(Content& source) {
 
 void ScoopControl::GiveContent() {
     Content* current = CurrentContent();
-    if (!current || !nearZone) return;
+    if (!current) return;
+    if (!nearZone) {
+        // Emptied where nothing takes the load: it stays in the bucket, and the player is
+        // told where it has to go rather than left guessing why nothing counted.
+        if (ScreenInfo* info = ScreenInfo::Find())
+            info->ShowHint(ScreenInfo::DUMP_OUTSIDE_HINT_KEY);
+        return;
+    }
     nearZone->ReceiveContent(current->Type());
     OnEmpty();
     // A listener of the zone may have taken the storage away meanwhile.

@@ -33,6 +33,8 @@ public:
     void Update() override;
     void OnTriggerEnter(platform::Collider& other) override;
     void OnTriggerExit(platform::Collider& other) override;
+    /// A bucket switched off or removed is no longer over its zone.
+    void OnDisable() override;
 
     /// Crater dug into the terrain per unit taken from it.
     static constexpr float CRATER_SIZE = 10; ///< metres
@@ -51,6 +53,8 @@ protected:
     bool OpenedForDumping(ScoopState& state, float downedAngle) const;
 
 private:
+    /// Makes `zone` the zone the bucket is over, telling the old and the new one.
+    void SetNearZone(UnloadingContentZone* zone);
     /// Forgets whatever the object carries that the scoop keeps as near.
     void Leave(platform::GameObject& object);
     Content* CurrentContent() const;
