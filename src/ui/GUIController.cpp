@@ -53,8 +53,11 @@ void GUIController::Update() {
 }
 
 Screen* GUIController::ShownScreen() const {
-    Screen* active = activeScreen.get();
-    return active && active->IsShown() ? active : nullptr;
+    if (Screen* active = activeScreen.get()) return active->IsShown() ? active : nullptr;
+    // Before anything is shown through here, the screen the scene opens with is on show.
+    for (const auto& entry : screens)
+        if (Screen* screen = entry.get(); screen && screen->IsShown()) return screen;
+    return nullptr;
 }
 
 void GUIController::Back() {

@@ -69,7 +69,8 @@ public:
 
 private:
     void ShowNow(Screen* screen);
-    /// The active screen while it is on show, or null.
+    /// The active screen while it is on show; before any screen was shown, the first of the
+    /// list that is on show; or null.
     Screen* ShownScreen() const;
     bool previousWasShown_ = false;
     int backSubscription_ = 0;
