@@ -4,12 +4,21 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
+#include "platform/io/Application.h"
 #include "profile/PlayerProfile.h"
 #include "services/LocalizationService.h"
 
 namespace Construction {
 
-GW_REFLECT(MainMenu) { t.Field("noticeLabel", &MainMenu::noticeLabel); }
+GW_REFLECT(MainMenu) {
+    t.Field("noticeLabel", &MainMenu::noticeLabel);
+    t.Method("Quit", &MainMenu::Quit);
+}
+
+void MainMenu::Quit() {
+    platform::Log::Info("Quit from the start screen");
+    platform::Application::Quit();
+}
 
 void MainMenu::Start() { StartCoroutine(ShowStartScreenNextFrame()); }
 

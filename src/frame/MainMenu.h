@@ -16,6 +16,8 @@ public:
     platform::Ref<ZQ::Localization::UILocalization> noticeLabel;
 
     void Start() override;
+    /// Ends the game (bound to the start screen's quit dialog).
+    void Quit();
 
 private:
     platform::Routine ShowStartScreenNextFrame();

@@ -3,6 +3,7 @@
 #include "frame/Singleton.h"
 #include "missions/Contract.h"
 #include "platform/core/Asset.h"
+#include "profile/PlayerProfile.h"
 
 namespace Construction {
 
@@ -27,6 +28,14 @@ public:
     }
 
     Contract* CurrentContract() const { return currentContract.get(); }
+    /// What finishing the current contract pays: its reward the first time, nothing once the
+    /// profile records it finished (or with no contract).
+    int RewardDue() const {
+        Contract* contract = currentContract.get();
+        if (!contract) return 0;
+        ContractData* record = PlayerProfile::Instance()->GetContractData(contract->Id());
+        return record && record->finished ? 0 : contract->Reward();
+    }
     Mission* CurrentMission() const;
     platform::Transform* CurrentTarget() const;
 

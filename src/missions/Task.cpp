@@ -10,6 +10,7 @@ namespace Construction {
 
 GW_REFLECT(Task) {
     t.Field("stepsCount", &Task::stepsCount);
+    t.Field("description", &Task::description);
     t.Field("targetPoint", &Task::targetPoint);
     t.Method("NextStep", &Task::NextStep);
 }

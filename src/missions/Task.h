@@ -5,6 +5,7 @@
 #include "platform/core/Transform.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace Construction {
@@ -19,7 +20,8 @@ namespace Construction {
 class Task : public platform::Behaviour {
     GW_OBJECT(Task, platform::Behaviour)
 public:
-    int stepsCount = 0;                             ///< steps that finish the task
+    int stepsCount = 0;      ///< steps that finish the task
+    std::string description; ///< localisation key of what to do; may be empty
     platform::Ref<platform::Transform> targetPoint; ///< shown on the map while running
     std::function<void(bool)> onFinishTask;
     std::vector<ITaskExtension*> taskPreparing; ///< extensions among the children

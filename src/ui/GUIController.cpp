@@ -4,14 +4,19 @@
 #include "platform/core/Instantiate.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/render/Window.h"
 
 namespace Construction {
 
 GW_REFLECT(GUIController) {
     t.Field("screens", &GUIController::screens);
+    t.Field("backScreen", &GUIController::backScreen);
     t.Method("ShowScreenByName", &GUIController::ShowScreenByName);
     t.Method("HideAllScreens", &GUIController::HideAllScreens);
     t.Method("RestoreScreen", &GUIController::RestoreScreen);
+    t.Method("ReturnToPrevious", &GUIController::ReturnToPrevious);
+    t.Method("Back", &GUIController::Back);
     t.Method("PauseGame", &GUIController::PauseGame);
     t.Method("ResumeGame", &GUIController::ResumeGame);
 }
@@ -23,6 +28,52 @@ void GUIController::Awake() {
                                  [screen](const auto& entry) { return entry.get() == screen; });
         if (!known) screens.emplace_back(screen);
     }
+    platform::Ref<GUIController> self(this);
+    backSubscription_ = platform::Window::backAction().Add([self] {
+        if (GUIController* gui = self.get()) gui->Back();
+    });
+}
+
+void GUIController::OnDestroy() { platform::Window::backAction().Remove(backSubscription_); }
+
+void GUIController::Update() {
+    // Gamepad buttons are read as held states; back acts on the press only. B and Back work
+    // the machine on the drive screens, so there Start alone goes back (to the pause screen).
+    Screen* shown = ShownScreen();
+    bool padButtonsAreControls = shown && shown->PadBackButtonsAreControls();
+    bool backHeld =
+        platform::Input::GetGamepadButton("b") || platform::Input::GetGamepadButton("back");
+    bool startHeld = platform::Input::GetGamepadButton("start");
+    bool pressed = (backHeld && !padBackHeld_ && !padButtonsAreControls) ||
+                   (startHeld && !padStartHeld_ &&
+                    (!shown || padButtonsAreControls || shown == backScreen.get()));
+    padBackHeld_ = backHeld;
+    padStartHeld_ = startHeld;
+    if (pressed) Back();
+}
+
+Screen* GUIController::ShownScreen() const {
+    if (Screen* active = activeScreen.get()) return active->IsShown() ? active : nullptr;
+    // Before anything is shown through here, the screen the scene opens with is on show.
+    for (const auto& entry : screens)
+        if (Screen* screen = entry.get(); screen && screen->IsShown()) return screen;
+    return nullptr;
+}
+
+void GUIController::Back() {
+    if (Screen* shown = ShownScreen()) {
+        shown->OnBack();
+        return;
+    }
+    if (Screen* fallback = backScreen.get()) showScreen(fallback);
+}
+
+void GUIController::ReturnToPrevious() {
+    if (previousWasShown_) {
+        RestoreScreen();
+        return;
+    }
+    HideAllScreens();
 }
 
 void GUIController::RemoveScreen(Screen* screen) {
@@ -50,6 +101,7 @@ void GUIController::ShowScreenByName(const std::string& objectName) {
 }
 
 void GUIController::ShowNow(Screen* screen) {
+    previousWasShown_ = ShownScreen() != nullptr;
     HideAllScreens();
     screen->Show();
     lastActiveScreen = activeScreen;

@@ -14,7 +14,8 @@ namespace Construction {
 
 /// The scene's screen manager: shows one screen at a time, pauses game time and audio while
 /// a pausing screen is active, remembers the previous screen, and carries the GUI events
-/// (float values published under string tags by the on-screen controls).
+/// (float values published under string tags by the on-screen controls). It also routes the
+/// back action (Escape, the gamepad's B, Back and Start) to the screen on show.
 class GUIController : public Singleton<GUIController> {
     GW_OBJECT(GUIController, Singleton<GUIController>)
 public:
@@ -26,8 +27,13 @@ public:
     platform::Ref<Screen> activeScreen;
     platform::Ref<Screen> lastActiveScreen;
     std::map<std::string, FloatCallbackList> guiEvents;
+    /// Editor-set, may be unset: the screen back shows while no screen is on show (the game
+    /// scene's pause screen).
+    platform::Ref<Screen> backScreen;
 
     void Awake() override;
+    void Update() override;
+    void OnDestroy() override;
 
     void AddScreen(Screen* newScreen) { screens.emplace_back(newScreen); }
     void RemoveScreen(Screen* screen);
@@ -47,6 +53,12 @@ public:
     void HideAllScreens();
     /// Shows the screen that was active before the current one, if any.
     void RestoreScreen();
+    /// Leaves the active screen for what was on show before it: the previous screen, or no
+    /// screen at all when none was on show (the game goes on).
+    void ReturnToPrevious();
+    /// The back action: the screen on show decides (see Screen::OnBack); with no screen on
+    /// show, backScreen is shown.
+    void Back();
     void PauseGame();
     void ResumeGame();
 
@@ -57,6 +69,13 @@ public:
 
 private:
     void ShowNow(Screen* screen);
+    /// The active screen while it is on show; before any screen was shown, the first of the
+    /// list that is on show; or null.
+    Screen* ShownScreen() const;
+    bool previousWasShown_ = false;
+    int backSubscription_ = 0;
+    bool padBackHeld_ = false;
+    bool padStartHeld_ = false;
 };
 
 template <class T> T* GUIController::FindScreenWithCast() const {

@@ -27,8 +27,8 @@ void ScreenPause::OnEnable() {
     MissionController* missions = MissionController::Find();
     if (Mission* mission = missions ? missions->CurrentMission() : nullptr) {
         auto* texts = ZQ::Localization::LocalizationService::Instance();
-        if (!mission->MissionDiscription().empty() && missionText)
-            missionText->SetText(texts->GetTextByKey(mission->MissionDiscription().front()));
+        if (std::string key = CurrentTaskTextKey(*mission); !key.empty() && missionText)
+            missionText->SetText(texts->GetTextByKey(key));
         // The mission's number is its index in the contract; players count from 1, as the
         // briefing and the mission buttons do.
         if (missionName)
@@ -40,7 +40,22 @@ void ScreenPause::OnEnable() {
     }
 }
 
-void ScreenPause::OnResumeClick() { GUIController::Instance()->RestoreScreen(); }
+std::string ScreenPause::CurrentTaskTextKey(const Mission& mission) {
+    if (Task* task = mission.CurrentTask(); task && !task->description.empty())
+        return task->description;
+    const auto& pages = mission.MissionDiscription();
+    if (pages.empty()) return {};
+    const int index = mission.currentTaskIndex;
+    if (index >= 0 && index < static_cast<int>(pages.size())) return pages[index];
+    return pages.front();
+}
+
+bool ScreenPause::OnBack() {
+    OnResumeClick();
+    return true;
+}
+
+void ScreenPause::OnResumeClick() { GUIController::Instance()->ReturnToPrevious(); }
 
 void ScreenPause::OnMenuClick() {
     ZQAdsManager::Instance()->ShowInterstitial();

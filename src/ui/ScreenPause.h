@@ -1,13 +1,16 @@
 #pragma once
 
+#include "missions/Mission.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "ui/Screen.h"
 
+#include <string>
+
 namespace Construction {
 
-/// The pause page: the mission's name and first briefing text, resume, try again, menu, and
-/// two debug buttons that only a debug build offers.
+/// The pause page: the mission's name and the text of the task now running, resume, try
+/// again, menu, and two debug buttons that only a debug build offers.
 class ScreenPause : public Screen {
     GW_OBJECT(ScreenPause, Screen)
 public:
@@ -17,6 +20,13 @@ public:
     platform::Ref<platform::Button> debugButtonLast;
 
     void OnEnable() override;
+    /// Back on the pause page resumes the game.
+    bool OnBack() override;
+    /// The localisation key of what the player is to do now: the running task's own text,
+    /// else the briefing page of the same number as the task (the briefing tells the tasks
+    /// in order, one a page), else the briefing's first page; empty when there is none.
+    static std::string CurrentTaskTextKey(const Mission& mission);
+    /// Back to the screen on show before the pause, or to the game when none was.
     void OnResumeClick();
     void OnMenuClick();
     void TryAgainClick();

@@ -4,6 +4,8 @@
 #include "frame/StoryEvents.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
+#include "platform/core/World.h"
+#include "platform/render/Window.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "profile/DataFolder.h"
@@ -50,6 +52,62 @@ TEST(ShippedScenes, MenuShowsTheTitleAndTheStartButtonLeadsOn) {
     EXPECT_TRUE(gui->activeScreen->gameObject()->activeSelf());
     EXPECT_FALSE(gui->screens[0]->gameObject()->activeSelf());
     EXPECT_TRUE(TestWorld::Errors().empty());
+}
+
+TEST(ShippedScenes, EscapeGoesBackThroughTheMenuAndTheStartScreenAsksBeforeQuitting) {
+    DataFolder data;
+    platform::Application::SetSystemLanguage("English");
+    TestWorld test;
+    UseShippedContent();
+    ASSERT_TRUE(test.world().LoadSceneNow("menu"));
+    test.Step(3);
+    auto escape = [&] {
+        platform::Window::backAction().Invoke();
+        test.Step();
+    };
+    auto shown = [](const char* path) {
+        GameObject* object = GameObject::Find(path);
+        return object && object->activeInHierarchy();
+    };
+    auto press = [](const char* path) {
+        GameObject* object = GameObject::Find(path);
+        ASSERT_NE(object, nullptr) << path;
+        object->GetComponent<platform::Button>()->onClick.Invoke();
+    };
+
+    // Start screen: back asks; back again (or Stay) keeps playing.
+    escape();
+    EXPECT_TRUE(shown("StartScreen/QuitConfirm"));
+    escape();
+    EXPECT_FALSE(shown("StartScreen/QuitConfirm"));
+    EXPECT_TRUE(shown("StartScreen"));
+
+    // Contracts: a locked contract's reason, then the missions, close first; then the start.
+    press("StartScreen/StartButton");
+    test.Step(2);
+    press("ContractsScreen/List/ContractButton_2");
+    EXPECT_TRUE(shown("ContractsScreen/LockMessage"));
+    escape();
+    EXPECT_FALSE(shown("ContractsScreen/LockMessage"));
+    press("ContractsScreen/List/ContractButton_1");
+    EXPECT_TRUE(shown("ContractsScreen/MissionsPanel"));
+    escape();
+    EXPECT_FALSE(shown("ContractsScreen/MissionsPanel"));
+    EXPECT_TRUE(shown("ContractsScreen"));
+    escape();
+    EXPECT_TRUE(shown("StartScreen"));
+
+    // The garage goes back to where it was opened from.
+    press("StartScreen/GarageButton");
+    EXPECT_TRUE(shown("GarageScreen"));
+    escape();
+    EXPECT_TRUE(shown("StartScreen"));
+    EXPECT_TRUE(TestWorld::Errors().empty());
+
+    // Quit in the dialog ends the game.
+    press("StartScreen/QuitButton");
+    press("StartScreen/QuitConfirm/Panel/QuitYes");
+    EXPECT_TRUE(test.world().quitRequested());
 }
 
 TEST(ShippedScenes, MenuTellsOfAProfileThatWasKeptAside) {

@@ -5,6 +5,7 @@
 #include "missions/Contract.h"
 #include "missions/Mission.h"
 #include "platform/core/Instantiate.h"
+#include "platform/core/Resources.h"
 #include "platform/io/Application.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
@@ -12,6 +13,7 @@
 #include "services/ZQAdsManager.h"
 #include "ui/PauseButton.h"
 #include "ui/ScreenPause.h"
+#include "ui/menus/MenuRules.h"
 
 #include <gtest/gtest.h>
 
@@ -168,5 +170,89 @@ TEST(Mission, TheDiggingMachineLetsTheOrbitCameraBackOffTo250) {
         RunOwnMission(game, type, {"a"});
         game.ReadBriefing();
         EXPECT_EQ(orbit->maxDist, type == CarType::KruppDiggingMachine ? 250.0f : 50.0f);
+    }
+}
+
+TEST(ScreenPause, ShowsTheTextOfTheTaskNowRunning) {
+    MissionWorld game;
+    game.test.WriteContent("Localization/English.txt",
+                           "Key,English\nmissionNameText,Mission\npage1,Drive to the pit\n"
+                           "page2,Dig three loads\nown,Tip the load\n");
+    ZQ::Localization::LocalizationService::Instance()->SetLocalization("English");
+    auto* pause = game.AddScreen<ScreenPause>("Pause");
+    pause->missionText = game.test.Make<platform::Text>("PauseText");
+    game.gui->AddScreen(pause);
+    game.controller = game.StartController(nullptr, 0);
+    auto* contract = game.test.Make<Contract>("Contract", game.controller->transform());
+    auto* mission = game.test.Make<Mission>("M", contract->transform());
+    mission->missionDescription = {"page1", "page2"};
+    // A task per briefing page, one with its own text, and one more than there are pages.
+    const char* expected[] = {"Drive to the pit", "Dig three loads", "Tip the load",
+                              "Drive to the pit"};
+    for (int i = 0; i < 4; ++i) {
+        auto* task = game.test.Make<ProbeTask>("T" + std::to_string(i), mission->transform());
+        task->stepsCount = 1;
+        if (i == 2) task->description = "own";
+    }
+    game.test.Simulate(0.3f);
+    game.ReadBriefing();
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(mission->currentTaskIndex, i);
+        game.gui->showScreen<ScreenPause>();
+        EXPECT_EQ(pause->missionText->text, expected[i]);
+        pause->OnResumeClick();
+        game.CurrentTask()->NextStep();
+    }
+}
+
+TEST(ScreenContractCompleted, TellsTheRewardTheMoneyAfterItAndWhatItOpens) {
+    struct Case {
+        const char* name;
+        int id;
+        bool finishedBefore;
+        const char *reward, *money, *unlocked;
+    } cases[] = {
+        {"first time, a contract follows", 1, false, "Reward: 150 000", "Money: 151 000",
+         "Unlocked: 2 (Foundations)"},
+        {"first time, the last contract", 2, false, "Reward: 150 000", "Money: 151 000",
+         "All open"},
+        {"finished before", 1, true, "Paid before", "Money: 1 000", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MissionWorld game;
+        game.test.WriteContent("Localization/English.txt",
+                               "Key,English\ncontract.reward,Reward: {0}\n"
+                               "contract.rewardPaidBefore,Paid before\n"
+                               "contract.money,Money: {0}\ncontract.unlocked,Unlocked: {0} ({1})\n"
+                               "contract.allDone,All open\ncontract.2,Foundations\n");
+        ZQ::Localization::LocalizationService::Instance()->SetLocalization("English");
+        game.test.WriteContent("config/contracts.json", R"({ "contracts": [
+          { "id": 1, "contractName": "contract.1" }, { "id": 2, "contractName": "contract.2" } ] })");
+        for (auto* field :
+             {&game.completed->rewardText, &game.completed->moneyText, &game.completed->unlockText})
+            *field = game.test.Make<platform::Text>("Line", game.completed->transform());
+        game.profile->SetMoney(1000, false);
+        if (c.finishedBefore) game.profile->FinishContract(c.id, false);
+
+        game.StartController(game.WriteContract(c.id, 150000, {1}), 0);
+        // Loaded after the last content write, which empties the cache.
+        game.completed->contractsConfig =
+            platform::Resources::Load<ContractsConfig>("config/contracts.json");
+        ASSERT_TRUE(game.completed->contractsConfig);
+        game.test.Simulate(0.4f);
+        game.ReadBriefing();
+        game.CurrentTask()->NextStep();
+        ASSERT_TRUE(game.Shows(game.completed));
+        EXPECT_EQ(game.completed->rewardText->text, c.reward);
+        EXPECT_EQ(game.completed->moneyText->text, c.money);
+        EXPECT_EQ(game.completed->unlockText->text, c.unlocked);
+        EXPECT_EQ(game.completed->unlockText->gameObject()->activeSelf(), *c.unlocked != '\0');
+
+        // Leaving pays what the screen said.
+        game.completed->OnMenuClick();
+        game.test.Step();
+        EXPECT_EQ(MoneyText(game.profile->Money()), std::string(c.money).substr(7));
     }
 }

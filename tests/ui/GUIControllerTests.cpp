@@ -2,8 +2,12 @@
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/render/Window.h"
 #include "support/TestWorld.h"
 #include "ui/GUIController.h"
+#include "ui/ScreenPause.h"
+#include "vehicles/controls/ScreenCarsControl.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +169,113 @@ TEST(GUIController, HideAllScreensResumesButKeepsTheActiveScreenNamed) {
          {static_cast<Screen*>(s.game), static_cast<Screen*>(s.pause), static_cast<Screen*>(s.map)})
         EXPECT_FALSE(Screens::Visible(screen));
     EXPECT_EQ(s.gui->activeScreen.get(), s.pause);
+}
+
+namespace {
+
+// The back action as the window raises it for Escape.
+void PressEscape() { platform::Window::backAction().Invoke(); }
+
+// A gamepad button pressed for one frame and let go over the next.
+void PressPad(TestWorld& test, const char* button) {
+    platform::Input::InjectGamepadButton(button, true);
+    test.Step();
+    platform::Input::InjectGamepadButton(button, false);
+    test.Step();
+}
+
+} // namespace
+
+TEST(GUIControllerBack, ClosesTheScreensDialogsLastListedFirstThenRunsItsBackCall) {
+    Screens s;
+    GameObject* canvas = s.game->gameObject();
+    GameObject* first = GameObject::Create("First", canvas->transform());
+    GameObject* second = GameObject::Create("Second", canvas->transform());
+    s.game->popups = {first, second};
+    // Back on the game screen, once its dialogs are closed, shows the map.
+    platform::EventCall toMap;
+    toMap.target = s.gui->gameObject();
+    toMap.component = "GUIController";
+    toMap.method = "ShowScreenByName";
+    toMap.argument = std::string("MapCanvas");
+    s.game->onBack.calls.push_back(toMap);
+    s.gui->showScreen(s.game);
+
+    PressEscape();
+    EXPECT_FALSE(second->activeSelf());
+    EXPECT_TRUE(first->activeSelf());
+    PressEscape();
+    EXPECT_FALSE(first->activeSelf());
+    EXPECT_TRUE(Screens::Visible(s.game));
+    PressEscape();
+    EXPECT_EQ(s.gui->activeScreen.get(), s.map);
+
+    // A screen with no dialog open and nothing bound to back stays as it is.
+    PressEscape();
+    EXPECT_EQ(s.gui->activeScreen.get(), s.map);
+    EXPECT_TRUE(Screens::Visible(s.map));
+}
+
+TEST(GUIControllerBack, InAMissionBackOpensThePauseAndClosesItAgain) {
+    // Driving (a control panel on show), and with nothing on show at all (the briefing was
+    // read and hidden): the pause resumes to where the player was.
+    for (bool driving : {true, false}) {
+        SCOPED_TRACE(driving ? "driving" : "no screen on show");
+        Screens s;
+        auto* drive = s.Add<ScreenCarsControl>("Drive", false);
+        auto* pause = s.Add<ScreenPause>("PauseScreen", true);
+        s.gui->AddScreen(drive);
+        s.gui->AddScreen(pause);
+        s.gui->backScreen = pause;
+        s.gui->showScreen(driving ? static_cast<Screen*>(drive) : s.game);
+        if (!driving) s.gui->HideAllScreens();
+
+        PressEscape();
+        EXPECT_EQ(s.gui->activeScreen.get(), pause);
+        EXPECT_TRUE(Screens::Visible(pause));
+        EXPECT_EQ(Time::timeScale(), 0);
+        PressEscape();
+        EXPECT_FALSE(Screens::Visible(pause));
+        EXPECT_EQ(Time::timeScale(), 1);
+        EXPECT_EQ(Screens::Visible(drive), driving);
+        EXPECT_FALSE(Screens::Visible(s.game)) << "a hidden screen stays hidden";
+    }
+}
+
+TEST(GUIControllerBack, GamepadBAndBackGoBackExceptWhereTheyWorkTheMachine) {
+    Screens s;
+    platform::Input::Install(s.test.world());
+    auto* drive = s.Add<ScreenCarsControl>("Drive", false);
+    auto* pause = s.Add<ScreenPause>("PauseScreen", true);
+    s.gui->AddScreen(drive);
+    s.gui->AddScreen(pause);
+    s.gui->backScreen = pause;
+    GameObject* dialog = GameObject::Create("Dialog", s.game->gameObject()->transform());
+    s.game->popups = {dialog};
+    s.gui->showScreen(s.game);
+    PressPad(s.test, "b");
+    EXPECT_FALSE(dialog->activeSelf());
+    dialog->SetActive(true);
+    PressPad(s.test, "back");
+    EXPECT_FALSE(dialog->activeSelf());
+
+    // On a control panel B is the handbrake and Back the mode switch; Start pauses.
+    s.gui->showScreen(drive);
+    PressPad(s.test, "b");
+    PressPad(s.test, "back");
+    EXPECT_EQ(s.gui->activeScreen.get(), drive);
+    PressPad(s.test, "start");
+    EXPECT_EQ(s.gui->activeScreen.get(), pause);
+    PressPad(s.test, "start");
+    EXPECT_EQ(s.gui->activeScreen.get(), drive);
+
+    // A held button acts once.
+    s.gui->showScreen(pause);
+    platform::Input::InjectGamepadButton("b", true);
+    s.test.Step(3);
+    EXPECT_EQ(s.gui->activeScreen.get(), drive);
+    platform::Input::InjectGamepadButton("b", false);
+    s.test.Step();
 }
 
 namespace {

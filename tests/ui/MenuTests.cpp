@@ -77,16 +77,20 @@ const char* kScene = R"({ "objects": [
   { "name": "Contracts", "components": [ { "type": "ContractsGUI",
       "contractButtonTemplate": "templates/contract_button.json",
       "contractsConfig": "config/contracts.json", "missionsMenu": "#missions",
-      "missionsGuiControl": "#missionList", "popupUI": "#popup" } ] },
+      "missionsGuiControl": "#missionList", "popupUI": "#popup",
+      "messageDialog": "#message", "messageText": "#messageText" } ] },
   { "name": "Missions", "id": "missions", "active": false, "children": [
     { "name": "List", "id": "missionList", "components": [ { "type": "MissionsGUI",
         "missionButtonTemplate": "templates/mission_button.json",
-        "carsConfig": "config/cars.json", "unavailableNotice": "#notice" } ] },
+        "carsConfig": "config/cars.json", "unavailableNotice": "#notice",
+        "messageDialog": "#message", "messageText": "#messageText" } ] },
     { "name": "Notice", "id": "notice", "active": false } ] },
   { "name": "Popup", "id": "popup", "active": false, "components": [ { "type": "PopupUI",
       "carItemTemplate": "templates/popup_item.json", "itemsContainer": "#items",
       "carsConfig": "config/cars.json" } ],
     "children": [ { "name": "Items", "id": "items" } ] },
+  { "name": "Message", "id": "message", "active": false, "children": [
+    { "name": "Text", "id": "messageText", "components": [ { "type": "Text" } ] } ] },
   { "name": "GUI", "components": [ { "type": "GUIController", "screens": ["#loading"] } ] },
   { "name": "Loading", "id": "loading", "active": false,
     "components": [ { "type": "ScreenLoading", "canvases": ["#loading"] } ] },
@@ -106,7 +110,10 @@ struct Menu {
         test.WriteContent("Localization/English.txt",
                           "Key,English\nmissionNameText,Mission\ncontract.1,Groundbreaking\n"
                           "contract.2,Foundations\ncontract.3,Road works\n"
-                          "car.Excavator,Excavator\ncar.Truck,Truck\ncar.Bulldozer,Bulldozer\n");
+                          "car.Excavator,Excavator\ncar.Truck,Truck\ncar.Bulldozer,Bulldozer\n"
+                          "menu.lockedContract,Finish contract {0} ({1}) first\n"
+                          "menu.lockedContractLater,Later\n"
+                          "menu.lockedMission,Finish mission {0} first\n");
         test.WriteContent("config/cars.json", kCars);
         test.WriteContent("config/m1.json", kMissions);
         test.WriteContent("config/m2.json", kShortMissions);
@@ -220,7 +227,9 @@ TEST(MenuContracts, ButtonsLockWhatTheProfileHasNotUnlockedWhileLevelsLock) {
         ASSERT_EQ(buttons.size(), 3u);
         for (size_t i = 0; i < buttons.size(); ++i) {
             EXPECT_EQ(buttons[i]->gameObject()->name, "Item_" + std::to_string(i + 1));
-            EXPECT_EQ(Pressable(buttons[i]), c.pressable[i]) << i;
+            // A locked contract stays pressable: pressing it tells what opens it.
+            EXPECT_TRUE(Pressable(buttons[i])) << i;
+            EXPECT_EQ(buttons[i]->locked, !c.pressable[i]) << i;
             EXPECT_EQ(LockShown(buttons[i]), !c.pressable[i]) << i;
             EXPECT_EQ(Picture(buttons[i]), "textures/contracts/c" + std::to_string(i + 1) + ".png");
         }
@@ -238,13 +247,14 @@ TEST(MenuContracts, AContractRecordThatIsLockedKeepsItsButtonLocked) {
     menu.Open();
     auto buttons = Menu::Items<ContractButton>("Contracts");
     ASSERT_EQ(buttons.size(), 3u);
-    EXPECT_FALSE(Pressable(buttons[1]));
+    EXPECT_TRUE(buttons[1]->locked);
     EXPECT_TRUE(LockShown(buttons[1]));
 }
 
 TEST(MenuContracts, AMissingVehicleOpensThePopupInsteadOfTheMissionsWhileLevelsLock) {
-    // Contract 2 needs an Excavator (owned) and a Bulldozer (not owned).
+    // Contract 2, unlocked, needs an Excavator (owned) and a Bulldozer (not owned).
     Menu menu(true);
+    menu.profile->UnlockContract(2, false);
     menu.Open();
     Menu::Items<ContractButton>("Contracts")[1]->Click();
     menu.test.Step();
@@ -307,10 +317,46 @@ TEST(MenuMissions, MissionsBeyondTheLastUnlockedOneAreLockedWhileLevelsLock) {
             EXPECT_EQ(buttons[i]->index, i);
             EXPECT_EQ(buttons[i]->contractId, 1);
             EXPECT_EQ(Caption(buttons[i]), "Mission " + std::to_string(i + 1));
-            EXPECT_EQ(Pressable(buttons[i]), open) << i;
+            EXPECT_TRUE(Pressable(buttons[i])) << i;
+            EXPECT_EQ(buttons[i]->locked, !open) << i;
             EXPECT_EQ(LockShown(buttons[i]), !open) << i;
         }
     }
+}
+
+TEST(MenuLocks, PressingALockedItemSaysWhatOpensItAndOpensNothing) {
+    Menu menu(true);
+    menu.profile->GetContractData(1)->maxUnlockedMission = 1;
+    menu.Open();
+    GameObject* dialog = menu.contracts()->messageDialog.get();
+    platform::Text* text = menu.contracts()->messageText.get();
+    ASSERT_TRUE(dialog && text);
+    auto contracts = Menu::Items<ContractButton>("Contracts");
+    ASSERT_EQ(contracts.size(), 3u);
+
+    // Contract 2 opens when contract 1 is finished; it opens neither missions nor pop-up.
+    contracts[1]->Click();
+    menu.test.Step();
+    EXPECT_TRUE(dialog->activeSelf());
+    EXPECT_EQ(text->text, "Finish contract 1 (Groundbreaking) first");
+    EXPECT_FALSE(Menu::Find("Missions"));
+    EXPECT_FALSE(Menu::Find("Popup"));
+    EXPECT_FALSE(TestWorld::Logged(LogLevel::Info, "Open contract with id=2"));
+
+    // Missions 1 and 2 are open; mission 2 is the one to win before mission 3 or 5.
+    contracts[0]->Click();
+    menu.test.Step();
+    auto missions = Menu::Items<MissionButton>("Missions/List");
+    ASSERT_EQ(missions.size(), 5u);
+    for (int locked : {2, 4}) {
+        SCOPED_TRACE(locked);
+        dialog->SetActive(false);
+        text->SetText("");
+        missions[locked]->Click();
+        EXPECT_TRUE(dialog->activeSelf());
+        EXPECT_EQ(text->text, "Finish mission 2 first");
+    }
+    EXPECT_EQ(MissionController::selectContractTemplate, nullptr) << "no mission was loaded";
 }
 
 TEST(MenuMissions, PicturesComeFromTheVehicleOrElseFromTheMission) {

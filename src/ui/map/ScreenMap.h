@@ -32,6 +32,11 @@ public:
     /// game when no screen was on show (the briefing of a running mission is closed but
     /// still the manager's last screen).
     void OnResumeClick();
+    /// Back on the map closes it, as its resume button does.
+    bool OnBack() override {
+        OnResumeClick();
+        return true;
+    }
     /// Shows the map through the screen manager, remembering whether a screen was on show.
     void Open(GUIController& gui);
     /// A camera-pixel position as a position on the map picture (its depth is ignored).

@@ -24,16 +24,16 @@ void ContractButton::Init(const ContractConfig& contractConfig, const std::strin
 
 void ContractButton::Start() {
     ContractData* data = PlayerProfile::Instance()->GetContractData(config.id);
-    if ((!data || data->locked) && MenuLevelsLocked()) {
+    locked = (!data || data->locked) && MenuLevelsLocked();
+    if (locked)
         if (platform::Image* image = lockImage.get()) image->gameObject()->SetActive(true);
-        if (platform::Button* button = contractButton.get()) button->SetInteractable(false);
-    }
     if (platform::Text* text = caption.get()) text->SetText(MenuText(config.contractName));
     if (platform::Image* image = contractImage.get()) image->sprite = contractIcon;
 }
 
 void ContractButton::Click() {
-    if (onClick) onClick(config);
+    const ClickCallback& action = locked ? onLockedClick : onClick;
+    if (action) action(config);
 }
 
 } // namespace Construction

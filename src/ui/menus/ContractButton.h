@@ -11,8 +11,8 @@
 
 namespace Construction {
 
-/// One contract on the contract list: its picture and title, shown locked (and not
-/// pressable) while the player has not unlocked it.
+/// One contract on the contract list: its picture and title, shown locked while the player
+/// has not unlocked it. A locked contract stays pressable so that it can say what opens it.
 class ContractButton : public platform::Behaviour {
     GW_OBJECT(ContractButton, platform::Behaviour)
 public:
@@ -26,11 +26,13 @@ public:
     ContractConfig config;
     std::string contractIcon; ///< content path of the picture
     ClickCallback onClick;
+    ClickCallback onLockedClick; ///< run instead of onClick while locked; may be unset
+    bool locked = false;         ///< set on the first frame
 
     void Init(const ContractConfig& contractConfig, const std::string& levelIcon,
               ClickCallback callback);
     void Start() override;
-    /// Bound to the button: hands the contract to the callback.
+    /// Bound to the button: hands the contract to the callback (the locked one while locked).
     void Click();
 };
 

@@ -18,6 +18,8 @@ GW_REFLECT(ContractsGUI) {
     t.Field("missionsMenu", &ContractsGUI::missionsMenu);
     t.Field("missionsGuiControl", &ContractsGUI::missionsGuiControl);
     t.Field("popupUI", &ContractsGUI::popupUI);
+    t.Field("messageDialog", &ContractsGUI::messageDialog);
+    t.Field("messageText", &ContractsGUI::messageText);
     t.Method("GenerateContracts", &ContractsGUI::GenerateContracts);
 }
 
@@ -46,6 +48,9 @@ void ContractsGUI::GenerateContracts() {
         button->Init(contract, contract.sprite, [self](const ContractConfig& opened) {
             if (ContractsGUI* gui = self.get()) gui->OpenContract(opened);
         });
+        button->onLockedClick = [self](const ContractConfig& pressed) {
+            if (ContractsGUI* gui = self.get()) gui->ShowLockedReason(pressed);
+        };
     }
 }
 
@@ -61,6 +66,21 @@ void ContractsGUI::OpenContract(const ContractConfig& contractConfig) {
 
 void ContractsGUI::ShowPopup(const ContractConfig& contractConfig) {
     if (PopupUI* popup = popupUI.get()) popup->Show(contractConfig);
+}
+
+void ContractsGUI::ShowLockedReason(const ContractConfig& contractConfig) {
+    std::string reason = LockedReason(contractConfig);
+    platform::Log::Info("Contract " + std::to_string(contractConfig.id) + " is locked: " + reason);
+    ShowMenuMessage(messageDialog.get(), messageText.get(), reason);
+}
+
+std::string ContractsGUI::LockedReason(const ContractConfig& contractConfig) const {
+    const int previousId = contractConfig.id - 1;
+    const ContractConfig* previous =
+        contractsConfig ? contractsConfig->GetContractConfig(previousId) : nullptr;
+    if (!previous) return MenuText("menu.lockedContractLater");
+    return FormatMenuText("menu.lockedContract",
+                          {std::to_string(previousId), MenuText(previous->contractName)});
 }
 
 bool ContractsGUI::IsAllCarsExist(const ContractConfig& contractConfig) const {

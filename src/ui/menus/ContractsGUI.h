@@ -3,7 +3,10 @@
 #include "platform/core/Asset.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/Text.h"
 #include "profile/ContractsConfig.h"
+
+#include <string>
 
 namespace Construction {
 
@@ -20,12 +23,19 @@ public:
     platform::Ref<platform::GameObject> missionsMenu; ///< may be unset
     platform::Ref<MissionsGUI> missionsGuiControl;    ///< may be unset
     platform::Ref<PopupUI> popupUI;                   ///< may be unset
+    platform::Ref<platform::GameObject>
+        messageDialog;                         ///< says why a contract is locked; may be unset
+    platform::Ref<platform::Text> messageText; ///< the dialog's text; may be unset
 
     void Start() override;
 
     void GenerateContracts();
     void OpenContract(const ContractConfig& contractConfig);
     void ShowPopup(const ContractConfig& contractConfig);
+    /// Pressing a locked contract: the dialog says which contract to finish to open it.
+    void ShowLockedReason(const ContractConfig& contractConfig);
+    /// That reason: finishing a contract opens the one numbered after it.
+    std::string LockedReason(const ContractConfig& contractConfig) const;
     /// True when the player owns every vehicle the contract needs (also for none).
     bool IsAllCarsExist(const ContractConfig& contractConfig) const;
 };

@@ -21,6 +21,34 @@ inline std::string MenuText(const std::string& key) {
     return ZQ::Localization::LocalizationService::Instance()->GetTextByKey(key);
 }
 
+/// A localised text with "{0}", "{1}" ... replaced by the values, in order.
+inline std::string FormatMenuText(const std::string& key, const std::vector<std::string>& values) {
+    std::string text = MenuText(key);
+    for (size_t i = 0; i < values.size(); ++i) {
+        const std::string mark = "{" + std::to_string(i) + "}";
+        for (size_t at = text.find(mark); at != std::string::npos;
+             at = text.find(mark, at + values[i].size()))
+            text.replace(at, mark.size(), values[i]);
+    }
+    return text;
+}
+
+/// An amount of money as the menus write it: digits in groups of three ("150 000").
+inline std::string MoneyText(int amount) {
+    std::string digits = std::to_string(amount < 0 ? -static_cast<long long>(amount) : amount);
+    for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
+        digits.insert(static_cast<size_t>(at), " ");
+    return amount < 0 ? "-" + digits : digits;
+}
+
+/// Shows a message dialog of a menu page: its text set, its object switched on. Missing
+/// parts are skipped.
+inline void ShowMenuMessage(platform::GameObject* dialog, platform::Text* text,
+                            const std::string& message) {
+    if (text) text->SetText(message);
+    if (dialog) dialog->SetActive(true);
+}
+
 /// Names a copied list item after its template and what it shows ("ContractButton_1"), so
 /// that scenarios and the inspector can tell the items apart.
 inline void NameMenuItem(platform::GameObject& copy, const std::string& what) {

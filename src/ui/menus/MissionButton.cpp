@@ -27,17 +27,17 @@ void MissionButton::Start() {
     // A contract the profile has no record of locks none of its missions: the contract
     // button already decides whether it can be opened at all.
     ContractData* data = PlayerProfile::Instance()->GetContractData(contractId);
-    if (data && data->maxUnlockedMission < index && MenuLevelsLocked()) {
+    locked = data && data->maxUnlockedMission < index && MenuLevelsLocked();
+    if (locked)
         if (platform::Image* image = lockImage.get()) image->gameObject()->SetActive(true);
-        if (platform::Button* button = missionButton.get()) button->SetInteractable(false);
-    }
     if (platform::Text* text = caption.get())
         text->SetText(MenuText(MISSION_NAME_KEY) + " " + std::to_string(index + 1));
     if (platform::Image* image = missionImage.get()) image->sprite = missionIcon;
 }
 
 void MissionButton::Click() {
-    if (onClick) onClick(index);
+    const auto& action = locked ? onLockedClick : onClick;
+    if (action) action(index);
 }
 
 } // namespace Construction

@@ -11,7 +11,8 @@
 namespace Construction {
 
 /// One mission on a contract's mission list: "Mission N" with its picture, locked beyond the
-/// contract's last unlocked mission.
+/// contract's last unlocked mission. A locked mission stays pressable so that it can say what
+/// opens it.
 class MissionButton : public platform::Behaviour {
     GW_OBJECT(MissionButton, platform::Behaviour)
 public:
@@ -26,6 +27,8 @@ public:
     int contractId = -1;     ///< the contract the mission belongs to
     std::string missionIcon; ///< content path of the picture
     std::function<void(int)> onClick;
+    std::function<void(int)> onLockedClick; ///< run instead of onClick while locked; may be unset
+    bool locked = false;                    ///< set on the first frame
 
     void Init(int contract, int missionIndex, const std::string& levelIcon,
               std::function<void(int)> callback);

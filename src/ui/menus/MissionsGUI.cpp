@@ -6,10 +6,13 @@
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Scene.h"
+#include "profile/PlayerProfile.h"
 #include "ui/GUIController.h"
 #include "ui/ScreenLoading.h"
 #include "ui/menus/MenuRules.h"
 #include "ui/menus/MissionButton.h"
+
+#include <algorithm>
 
 namespace Construction {
 
@@ -17,6 +20,8 @@ GW_REFLECT(MissionsGUI) {
     t.Field("missionButtonTemplate", &MissionsGUI::missionButtonTemplate);
     t.Field("carsConfig", &MissionsGUI::carsConfig);
     t.Field("unavailableNotice", &MissionsGUI::unavailableNotice);
+    t.Field("messageDialog", &MissionsGUI::messageDialog);
+    t.Field("messageText", &MissionsGUI::messageText);
     t.Method("GenerateMissions", &MissionsGUI::GenerateMissions);
     t.Method("LoadMission", &MissionsGUI::LoadMission);
 }
@@ -53,6 +58,9 @@ void MissionsGUI::GenerateMissions() {
             button->Init(contractInfo.id, static_cast<int>(i), picture, [self](int index) {
                 if (MissionsGUI* gui = self.get()) gui->LoadMission(index);
             });
+            button->onLockedClick = [self](int index) {
+                if (MissionsGUI* gui = self.get()) gui->ShowLockedReason(index);
+            };
         } else {
             platform::Log::Error("Mission list: the button template has no MissionButton");
         }
@@ -76,6 +84,16 @@ void MissionsGUI::LoadMission(int index) {
         gui && gui->FindScreen<ScreenLoading>())
         gui->showScreen<ScreenLoading>();
     platform::SceneManager::LoadScene(GameManager::GAME_SCENE_NAME);
+}
+
+void MissionsGUI::ShowLockedReason(int index) {
+    // The first mission not yet won is the one to play; its number counts from 1.
+    int next = 0;
+    if (ContractData* data = PlayerProfile::Instance()->GetContractData(contractInfo.id))
+        next = std::max(0, data->maxUnlockedMission);
+    std::string reason = FormatMenuText("menu.lockedMission", {std::to_string(next + 1)});
+    platform::Log::Info("Mission " + std::to_string(index + 1) + " is locked: " + reason);
+    ShowMenuMessage(messageDialog.get(), messageText.get(), reason);
 }
 
 std::string MissionsGUI::GetCarSprite(CarType carType) const {

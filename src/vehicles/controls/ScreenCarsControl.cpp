@@ -1,6 +1,8 @@
 #include "vehicles/controls/ScreenCarsControl.h"
 
 #include "platform/core/Reflect.h"
+#include "ui/GUIController.h"
+#include "ui/ScreenPause.h"
 
 namespace Construction {
 
@@ -8,6 +10,14 @@ GW_REFLECT(ScreenCarsControl) {
     t.Field("type", &ScreenCarsControl::type);
     t.Field("ScreenMode", &ScreenCarsControl::ScreenMode);
     t.Field("useGeneralDriveControls", &ScreenCarsControl::useGeneralDriveControls);
+}
+
+bool ScreenCarsControl::OnBack() {
+    GUIController* gui = controller.get();
+    if (!gui) gui = GUIController::Instance();
+    if (!gui->FindScreen<ScreenPause>()) return false;
+    gui->showScreen<ScreenPause>();
+    return true;
 }
 
 } // namespace Construction

@@ -14,6 +14,11 @@ public:
     CarType type = CarType::None; ///< the vehicle it belongs to (informative only)
     DrivingMode ScreenMode = DrivingMode::DriveMode;
     bool useGeneralDriveControls = false;
+
+    /// Back while driving opens the pause screen.
+    bool OnBack() override;
+    /// B is the handbrake and Back the mode switch on every control panel.
+    bool PadBackButtonsAreControls() const override { return true; }
 };
 
 } // namespace Construction
