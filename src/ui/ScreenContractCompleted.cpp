@@ -1,7 +1,7 @@
 #include "ui/ScreenContractCompleted.h"
 
-#include "platform/audio/Audio.h"
 #include "missions/MissionController.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Reflect.h"
 #include "profile/PlayerProfile.h"
 #include "services/LocalizationService.h"

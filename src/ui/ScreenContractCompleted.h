@@ -20,10 +20,8 @@ public:
     platform::Ref<platform::Text> unlockText;       ///< may be unset
     platform::Ref<ContractsConfig> contractsConfig; ///< names the contract that opens
 
-    /// The success jingle.
-    void OnShow() override;
     void SetClickAction(std::function<void()> action) { onClick = std::move(action); }
-    /// Fills in the reward, the money after it and what it unlocks.
+    /// Plays the success jingle and fills in the reward, the money after it and what it unlocks.
     void OnShow() override;
     /// Interstitial, the menu, then the stored continuation (once).
     void OnMenuClick();
