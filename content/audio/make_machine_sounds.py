@@ -43,17 +43,8 @@ def hydraulic(count):
     noise = [rng.uniform(-1, 1) for _ in range(count)]
     # Band-pass by a difference of two one-pole low-passes (about 400 Hz to 3 kHz), run twice
     # around the loop so the filters start in their steady state and the ends meet.
-    def lowpass(signal, cutoff):
-        a = math.exp(-2 * math.pi * cutoff / RATE)
-        y = 0.0
-        out = [0.0] * len(signal)
-        for _ in range(2):
-            for i, x in enumerate(signal):
-                y = (1 - a) * x + a * y
-                out[i] = y
-        return out
-    high = lowpass(noise, 3000)
-    low = lowpass(noise, 400)
+    high = lowpass_loop(noise, 3000)
+    low = lowpass_loop(noise, 400)
     return [(h - l) * (0.85 + 0.15 * math.sin(2 * math.pi * 2 * i / count))
             for i, (h, l) in enumerate(zip(high, low))]
 
