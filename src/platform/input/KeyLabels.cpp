@@ -23,6 +23,12 @@ std::string KeyLabels::Label(std::string_view keyName) {
 
 std::string KeyLabels::Expand(std::string_view text) {
     std::string result;
+    ExpandInto(text, result);
+    return result;
+}
+
+void KeyLabels::ExpandInto(std::string_view text, std::string& result) {
+    result.clear();
     result.reserve(text.size());
     size_t at = 0;
     while (at < text.size()) {
@@ -36,7 +42,6 @@ std::string KeyLabels::Expand(std::string_view text) {
         result.append(Label(text.substr(start + TOKEN.size(), close - start - TOKEN.size())));
         at = close + 1;
     }
-    return result;
 }
 
 void KeyLabels::SetSource(std::function<std::string(std::string_view)> source) {

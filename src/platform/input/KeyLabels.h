@@ -20,6 +20,9 @@ public:
     /// The text with every "{key:NAME}" replaced by Label(NAME); anything else (and a token
     /// without its closing brace) is kept as it is.
     static std::string Expand(std::string_view text);
+    /// Expand into `result` (replacing what it held), reusing its storage: for drawing, which
+    /// expands the same texts every frame.
+    static void ExpandInto(std::string_view text, std::string& result);
     /// True when Expand would change the text (cheap: drawing asks for every text).
     static bool HasKeys(std::string_view text) { return text.find(TOKEN) != text.npos; }
 

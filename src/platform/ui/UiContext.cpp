@@ -149,6 +149,7 @@ struct UiContext::LayoutState {
     };
     std::vector<Line> lines;
     std::string shownText;       ///< a text with its key names turned into the layout's labels
+    std::string measuredText;    ///< the same for measuring, which layout asks between draws
     ImVector<ImWchar> cjkRanges; ///< read by the atlas whenever it is built
 };
 
@@ -253,7 +254,9 @@ void UiContext::SetScreenSize(int width, int height) {
 Vector2 UiContext::MeasureText(const std::string& text, float fontSize, float wrapWidth) const {
     ImFont* font = ImGui::GetIO().Fonts->Fonts.empty() ? nullptr : ImGui::GetIO().Fonts->Fonts[0];
     if (!font || text.empty()) return {0, text.empty() ? 0 : fontSize};
-    const std::string shown = KeyLabels::HasKeys(text) ? KeyLabels::Expand(text) : std::string();
+    std::string& shown = state_->measuredText;
+    shown.clear();
+    if (KeyLabels::HasKeys(text)) KeyLabels::ExpandInto(text, shown);
     const std::string& measured = shown.empty() ? text : shown;
     ImVec2 size = font->CalcTextSizeA(fontSize, FLT_MAX, wrapWidth > 0 ? wrapWidth : 0.0f,
                                       measured.data(), measured.data() + measured.size());
@@ -604,7 +607,7 @@ void UiContext::DrawElements() {
             // Key names ("{key:W}") become what the player's keyboard prints on that key.
             const std::string* shown = &text->text;
             if (KeyLabels::HasKeys(text->text)) {
-                state_->shownText = KeyLabels::Expand(text->text);
+                KeyLabels::ExpandInto(text->text, state_->shownText);
                 shown = &state_->shownText;
             }
             if (font && !shown->empty()) {
