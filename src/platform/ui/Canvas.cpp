@@ -6,7 +6,6 @@
 #include "platform/ui/UiContext.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace platform {
 
@@ -20,15 +19,11 @@ float Canvas::ScaleFor(int screenWidth, int screenHeight) const {
     if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenWidth <= 0 ||
         screenHeight <= 0)
         return 1;
-    float byWidth = std::log2(static_cast<float>(screenWidth) / referenceResolution.x);
-    float byHeight = std::log2(static_cast<float>(screenHeight) / referenceResolution.y);
-    float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
-    float blended = std::exp2(byWidth + (byHeight - byWidth) * match);
-    // Never larger than fits the whole reference rectangle on the screen: a layout made for
-    // the reference resolution must not leave a window much wider or taller than it.
-    float fits = std::min(static_cast<float>(screenWidth) / referenceResolution.x,
-                          static_cast<float>(screenHeight) / referenceResolution.y);
-    return std::min(blended, fits);
+    // The whole reference rectangle fits on the screen: a layout made for the reference
+    // resolution must not leave a window much wider or taller than it. Any blend of the two
+    // ratios lies between them, so the smaller one is the scale whatever matchWidthOrHeight is.
+    return std::min(static_cast<float>(screenWidth) / referenceResolution.x,
+                    static_cast<float>(screenHeight) / referenceResolution.y);
 }
 
 bool Canvas::isRootCanvas() const {

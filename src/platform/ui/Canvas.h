@@ -14,10 +14,10 @@ class Canvas : public Behaviour {
 public:
     int sortOrder = 0;
     Vector2 referenceResolution{1920, 1080}; ///< canvas units across the screen
-    /// 0 scales with the screen's width, 1 with its height, between blends the two
-    /// logarithmically, and the result is capped at the scale that fits the whole reference
-    /// rectangle on the screen. A blend lies between the two ratios, so the cap makes the scale
-    /// the smaller ratio: on any window shape the layout stays inside the window.
+    /// Kept for scene files: 0 would scale with the screen's width, 1 with its height, but the
+    /// scale is capped at the one that fits the whole reference rectangle on the screen, and
+    /// any blend lies between the two ratios, so the scale is always the smaller ratio and
+    /// the layout stays inside the window whatever this holds.
     float matchWidthOrHeight = 0.5f;
 
     /// Screen pixels per canvas unit for a screen of this size.
