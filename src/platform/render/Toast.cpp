@@ -43,10 +43,7 @@ void Toast::Draw() {
                                    ImGuiWindowFlags_AlwaysAutoResize |
                                    ImGuiWindowFlags_NoSavedSettings |
                                    ImGuiWindowFlags_NoFocusOnAppearing | ImGuiWindowFlags_NoNav;
-    if (ImGui::Begin("##toast", nullptr, flags)) {
-        ImGui::SetWindowFontScale(1.0f);
-        ImGui::TextUnformatted(text_.c_str());
-    }
+    if (ImGui::Begin("##toast", nullptr, flags)) ImGui::TextUnformatted(text_.c_str());
     ImGui::End();
     ImGui::PopStyleVar(3);
 }
