@@ -17,6 +17,9 @@ namespace platform {
 
 namespace {
 World* currentWorld = nullptr;
+
+/// The file a scene of this name is read from, inside the content folder.
+std::string ScenePath(const std::string& name) { return "scenes/" + name + ".json"; }
 } // namespace
 
 StagedTree::StagedTree() = default;
@@ -444,7 +447,7 @@ void World::AdvanceSceneLoad() {
 
 bool World::BuildSceneAside(const std::string& name, StagedTree& tree, float& milliseconds) {
     auto begin = std::chrono::steady_clock::now();
-    auto loaded = SceneLoader::LoadSceneFile("scenes/" + name + ".json");
+    auto loaded = SceneLoader::LoadSceneFile(ScenePath(name));
     if (!loaded.ok()) {
         Log::Error(loaded.error);
         return false;
@@ -459,7 +462,7 @@ void World::ReplaceScene(const std::string& name, StagedTree&& tree, float build
     auto begin = std::chrono::steady_clock::now();
     UnloadScene(*activeScene_);
     auto scene = std::make_unique<Scene>(name);
-    scene->path = "scenes/" + name + ".json";
+    scene->path = ScenePath(name);
     activeScene_ = std::move(scene);
     Adopt(std::move(tree), nullptr, activeScene_.get());
     float wake =

@@ -439,8 +439,8 @@ void CollectItems(GlRenderer::State& s) {
             const auto& vertices = mesh->vertices();
             if (!vertices.empty()) low = high = vertices[0];
             for (const Vector3& v : vertices) {
-                low = Vector3(std::min(low.x, v.x), std::min(low.y, v.y), std::min(low.z, v.z));
-                high = Vector3(std::max(high.x, v.x), std::max(high.y, v.y), std::max(high.z, v.z));
+                low = Vector3::Min(low, v);
+                high = Vector3::Max(high, v);
             }
             gpu.boundsCentre = (low + high) * 0.5f;
             gpu.boundsExtents = (high - low) * 0.5f;

@@ -584,7 +584,7 @@ bool ScenarioRunner::RunStep(Step& step, float deltaTime) {
         if (step.framesCounted++ < step.frames) return false;
         if (renderer && step.passTimes) renderer->SetPassTiming(false);
         double seconds = std::chrono::duration<double>(now - step.measureStart).count();
-        int frames = std::max(step.frames, 1);
+        const int frames = step.frames; // at least 1: checked when the file is read
         char line[200];
         std::snprintf(line, sizeof(line),
                       "Frames measured: %d in %.2f s, %.1f fps, %lld draw calls and %lld "
