@@ -6,10 +6,6 @@
 
 namespace platform {
 
-/// The sound output behind every AudioSource: SDL2_mixer opens the device, and the sources'
-/// voices are mixed into its output (with volume, pitch and looping) on the mixer's thread.
-/// Opened on first use. When the machine has no sound device one warning is logged and
-/// voices play silently; headless runs never open a device.
 /// How one voice is mixed: its volume, speed, looping and where it sits between the two
 /// speakers (`left` and `right` gains, 0..1, applied on top of the volume).
 struct VoiceMix {
@@ -24,6 +20,10 @@ struct VoiceMix {
     bool ignorePause = false;
 };
 
+/// The sound output behind every AudioSource: SDL2_mixer opens the device, and the sources'
+/// voices are mixed into its output (with volume, pitch and looping) on the mixer's thread.
+/// Opened on first use. When the machine has no sound device one warning is logged and
+/// voices play silently; headless runs never open a device.
 class AudioDevice {
 public:
     /// Opens the device if it is not open yet; false when sound cannot reach a device.

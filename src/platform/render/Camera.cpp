@@ -56,10 +56,19 @@ void Camera::GetAllCameras(std::vector<Camera*>& result) {
 }
 
 Camera* Camera::main() {
-    std::vector<Camera*> cameras = allCameras();
-    for (Camera* camera : cameras)
-        if (camera->CompareTag("MainCamera")) return camera;
-    return cameras.empty() ? nullptr : cameras.front();
+    // The first tagged camera in drawing order, else the first camera in it: one pass over the
+    // enabled list (the earliest enabled wins a tie in depth), with nothing built or sorted,
+    // since every spatial sound asks for it every frame.
+    Camera* tagged = nullptr;
+    Camera* first = nullptr;
+    for (const auto& ref : EnabledCameras()) {
+        Camera* camera = ref.get();
+        if (!camera || !camera->isActiveAndEnabled()) continue;
+        if (!first || camera->depth < first->depth) first = camera;
+        if ((!tagged || camera->depth < tagged->depth) && camera->CompareTag("MainCamera"))
+            tagged = camera;
+    }
+    return tagged ? tagged : first;
 }
 
 int Camera::pixelWidth() const {
