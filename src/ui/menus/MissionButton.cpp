@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflect.h"
 #include "profile/PlayerProfile.h"
+#include "ui/ScreenMissionText.h"
 #include "ui/menus/MenuRules.h"
 
 namespace Construction {
@@ -31,7 +32,7 @@ void MissionButton::Start() {
     if (locked)
         if (platform::Image* image = lockImage.get()) image->gameObject()->SetActive(true);
     if (platform::Text* text = caption.get())
-        text->SetText(MenuText(MISSION_NAME_KEY) + " " + std::to_string(index + 1));
+        text->SetText(ScreenMissionText::MissionCaption(index + 1));
     if (platform::Image* image = missionImage.get()) image->sprite = missionIcon;
 }
 

@@ -16,8 +16,6 @@ namespace Construction {
 class MissionButton : public platform::Behaviour {
     GW_OBJECT(MissionButton, platform::Behaviour)
 public:
-    static inline const std::string MISSION_NAME_KEY = "missionNameText";
-
     platform::Ref<platform::Image> lockImage;
     platform::Ref<platform::Image> missionImage;
     platform::Ref<platform::Button> missionButton;
