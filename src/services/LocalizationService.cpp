@@ -22,8 +22,9 @@ void LocalizationService::Awake() {
 
 void LocalizationService::Initialize() {
     SetLocalization(GetLocalization());
+    // SetLocalization has told the UI which glyphs this table needs; reading the same file
+    // again leaves the table, and so the glyphs, as they are.
     localizationLibrary = LoadLocalizeFileHelper(nullptr);
-    UpdateGlyphs();
 }
 
 std::string LocalizationService::GetLocalization() {
