@@ -5,13 +5,13 @@
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/gl/GlRenderer.h"
+#include "platform/gl/Window.h"
 #include "platform/mesh/Terrain.h"
 #include "platform/render/Camera.h"
-#include "platform/render/GlRenderer.h"
 #include "platform/render/Light.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture2D.h"
-#include "platform/render/Window.h"
 
 #include <benchmark/benchmark.h>
 

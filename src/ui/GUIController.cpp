@@ -4,8 +4,8 @@
 #include "platform/core/Instantiate.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
+#include "platform/gl/Window.h"
 #include "platform/input/Input.h"
-#include "platform/render/Window.h"
 
 namespace Construction {
 

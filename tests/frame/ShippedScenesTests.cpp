@@ -5,7 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
 #include "platform/core/World.h"
-#include "platform/render/Window.h"
+#include "platform/gl/Window.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "profile/DataFolder.h"

@@ -1,9 +1,9 @@
 // A Chinese label drawn through OpenGL: this test needs a display (the render label runs it
 // under Xvfb) and skips itself without one.
+#include "platform/gl/GlRenderer.h"
+#include "platform/gl/Window.h"
 #include "platform/io/PlayerPrefs.h"
-#include "platform/render/GlRenderer.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"

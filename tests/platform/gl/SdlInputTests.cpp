@@ -1,6 +1,6 @@
+#include "platform/gl/SdlInput.h"
 #include "platform/input/Input.h"
 #include "platform/input/KeyLabels.h"
-#include "platform/input/SdlInput.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>

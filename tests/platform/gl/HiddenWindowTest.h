@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/render/GlRenderer.h"
+#include "platform/gl/GlRenderer.h"
+#include "platform/gl/Window.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Window.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>

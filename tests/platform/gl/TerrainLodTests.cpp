@@ -1,16 +1,16 @@
 // Level of detail of the terrain drawing, through OpenGL: these tests need a display and skip
 // themselves without one.
 #include "HiddenWindowTest.h"
+#include "platform/gl/GlRenderer.h"
+#include "platform/gl/Window.h"
 #include "platform/mesh/MeshFilter.h"
 #include "platform/mesh/PrimitiveMesh.h"
 #include "platform/mesh/Terrain.h"
 #include "platform/render/Camera.h"
-#include "platform/render/GlRenderer.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture2D.h"
-#include "platform/render/Window.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>

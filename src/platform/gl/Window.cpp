@@ -1,4 +1,4 @@
-#include "platform/render/Window.h"
+#include "platform/gl/Window.h"
 
 #include "platform/core/Log.h"
 #include "platform/render/Screen.h"

@@ -1,7 +1,7 @@
 // The F3 overlay shows whatever the objects hold, including texts that are not UTF-8 (a
 // language file saved in another encoding reaches labels as it is).
 #include "platform/core/Utf8.h"
-#include "platform/render/DebugOverlay.h"
+#include "platform/gl/DebugOverlay.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiContext.h"
 #include "support/TestWorld.h"

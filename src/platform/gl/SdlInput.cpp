@@ -1,4 +1,4 @@
-#include "platform/input/SdlInput.h"
+#include "platform/gl/SdlInput.h"
 
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"

@@ -1,25 +1,25 @@
-#include "platform/render/GlRenderer.h"
+#include "platform/gl/GlRenderer.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/gl/TerrainDrawing.h"
+#include "platform/gl/Window.h"
+#include "platform/gl/internal/GlShaders.h"
 #include "platform/mesh/Mesh.h"
 #include "platform/render/Camera.h"
 #include "platform/render/EnabledSet.h"
-#include "platform/render/GlShaders.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderTexture.h"
-#include "platform/render/TerrainDrawing.h"
 #include "platform/render/Texture2D.h"
-#include "platform/render/Window.h"
 #include "platform/ui/UiContext.h"
 
-#include "platform/render/GlVertexLayout.h"
+#include "platform/gl/internal/GlVertexLayout.h"
 #include <backends/imgui_impl_opengl3.h>
 
 #include <epoxy/gl.h>

@@ -1,4 +1,4 @@
-#include "platform/render/TerrainDrawing.h"
+#include "platform/gl/TerrainDrawing.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -8,7 +8,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/TerrainRenderer.h"
 
-#include "platform/render/GlVertexLayout.h"
+#include "platform/gl/internal/GlVertexLayout.h"
 
 #include <epoxy/gl.h>
 

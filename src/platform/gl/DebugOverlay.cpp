@@ -1,4 +1,4 @@
-#include "platform/render/DebugOverlay.h"
+#include "platform/gl/DebugOverlay.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
