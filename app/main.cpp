@@ -11,7 +11,6 @@
 #include "platform/core/World.h"
 #include "platform/gl/DebugOverlay.h"
 #include "platform/gl/GlRenderer.h"
-#include "platform/gl/SdlInput.h"
 #include "platform/gl/Window.h"
 #include "platform/input/Input.h"
 #include "platform/io/Application.h"
@@ -284,11 +283,6 @@ int main(int argc, char** argv) {
             return kBadInput;
         }
         renderer = std::move(gl);
-        platform::OpenGameControllers();
-        platform::InstallKeyLabels();
-        window->SetEventHandler([](const void* event) {
-            platform::HandleSdlEvent(*static_cast<const SDL_Event*>(event));
-        });
     } else {
         renderer = std::make_unique<platform::NullRenderer>();
         platform::AudioDevice::SetSilent(!options.sound);

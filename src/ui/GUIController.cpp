@@ -4,7 +4,7 @@
 #include "platform/core/Instantiate.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
-#include "platform/gl/Window.h"
+#include "platform/input/BackAction.h"
 #include "platform/input/Input.h"
 
 namespace Construction {
@@ -29,12 +29,12 @@ void GUIController::Awake() {
         if (!known) screens.emplace_back(screen);
     }
     platform::Ref<GUIController> self(this);
-    backSubscription_ = platform::Window::backAction().Add([self] {
+    backSubscription_ = platform::BackAction().Add([self] {
         if (GUIController* gui = self.get()) gui->Back();
     });
 }
 
-void GUIController::OnDestroy() { platform::Window::backAction().Remove(backSubscription_); }
+void GUIController::OnDestroy() { platform::BackAction().Remove(backSubscription_); }
 
 void GUIController::Update() {
     // Gamepad buttons are read as held states; back acts on the press only. B and Back work

@@ -5,7 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
 #include "platform/core/World.h"
-#include "platform/gl/Window.h"
+#include "platform/input/BackAction.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "profile/DataFolder.h"
@@ -62,7 +62,7 @@ TEST(ShippedScenes, EscapeGoesBackThroughTheMenuAndTheStartScreenAsksBeforeQuitt
     ASSERT_TRUE(test.world().LoadSceneNow("menu"));
     test.Step(3);
     auto escape = [&] {
-        platform::Window::backAction().Invoke();
+        platform::BackAction().Invoke();
         test.Step();
     };
     auto shown = [](const char* path) {

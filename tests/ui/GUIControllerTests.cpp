@@ -2,7 +2,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
-#include "platform/gl/Window.h"
+#include "platform/input/BackAction.h"
 #include "platform/input/Input.h"
 #include "support/TestWorld.h"
 #include "ui/GUIController.h"
@@ -174,7 +174,7 @@ TEST(GUIController, HideAllScreensResumesButKeepsTheActiveScreenNamed) {
 namespace {
 
 // The back action as the window raises it for Escape.
-void PressEscape() { platform::Window::backAction().Invoke(); }
+void PressEscape() { platform::BackAction().Invoke(); }
 
 // A gamepad button pressed for one frame and let go over the next.
 void PressPad(TestWorld& test, const char* button) {

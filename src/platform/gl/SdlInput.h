@@ -1,7 +1,7 @@
 #pragma once
 
-// The window loop's bridge from SDL events to platform::Input. Only the window code includes
-// this header; game code reads platform/input/Input.h.
+// The window's bridge from SDL events to platform::Input. Only the window code (and its tests)
+// include this header; game code reads platform/input/Input.h.
 
 #include <SDL.h>
 

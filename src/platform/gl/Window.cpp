@@ -1,6 +1,8 @@
 #include "platform/gl/Window.h"
 
 #include "platform/core/Log.h"
+#include "platform/gl/SdlInput.h"
+#include "platform/input/BackAction.h"
 #include "platform/render/Screen.h"
 
 #include <SDL.h>
@@ -12,11 +14,6 @@ namespace platform {
 
 namespace {
 Window* openWindow = nullptr;
-}
-
-Event<>& Window::backAction() {
-    static Event<> event;
-    return event;
 }
 
 Window* Window::current() { return openWindow; }
@@ -98,6 +95,11 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     result->context_ = context;
     result->UpdateDrawableSize();
     openWindow = result.get();
+    // A hidden window only draws (tests): the player's input devices stay as they are.
+    if (!options.hidden) {
+        OpenGameControllers();
+        InstallKeyLabels();
+    }
     Log::Info(std::string("Window (") + driverName + ") " + std::to_string(result->drawableWidth_) +
               "x" + std::to_string(result->drawableHeight_) + ", OpenGL " +
               reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
@@ -129,7 +131,7 @@ void Window::UpdateDrawableSize() {
 bool Window::PollEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-        if (eventHandler_) eventHandler_(&event);
+        HandleSdlEvent(event);
         switch (event.type) {
         case SDL_QUIT:
             closeRequested_ = true;
@@ -161,7 +163,7 @@ bool Window::PollEvents() {
             break;
         case SDL_KEYDOWN:
             if (event.key.repeat) break;
-            if (event.key.keysym.sym == SDLK_ESCAPE) backAction().Invoke();
+            if (event.key.keysym.sym == SDLK_ESCAPE) BackAction().Invoke();
             if (event.key.keysym.sym == SDLK_F3) debugOverlayToggled.Invoke();
             if (event.key.keysym.sym == SDLK_F12) screenshotRequested.Invoke();
             break;

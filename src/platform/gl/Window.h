@@ -2,7 +2,6 @@
 
 #include "platform/core/Event.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,9 +18,10 @@ struct WindowOptions {
 };
 
 /// The game's window with its OpenGL 3.3 core context. It polls the system's events once a
-/// frame: closing the window asks the game to quit, Escape raises backAction, F3 toggles the
-/// debug overlay, F12 writes a screenshot into the data folder; every event also goes to the
-/// input handler. Losing the focus pauses game time (see focusChanged).
+/// frame: closing the window asks the game to quit, Escape raises BackAction, F3 toggles the
+/// debug overlay, F12 writes a screenshot into the data folder; every event also goes into
+/// Input (a shown window also opens the game controllers and labels keys by the keyboard
+/// layout). Losing the focus pauses game time (see focusChanged).
 class Window {
 public:
     ~Window();
@@ -46,9 +46,6 @@ public:
     bool hasFocus() const { return focused_; }
     bool closeRequested() const { return closeRequested_; }
 
-    /// Raised by Escape: the game's "back" action (screens bind it to close a dialog or
-    /// leave a screen).
-    static Event<>& backAction();
     /// Raised when the window gains (true) or loses (false) the keyboard focus.
     Event<bool> focusChanged;
     /// Raised by F3.
@@ -57,13 +54,6 @@ public:
     Event<> screenshotRequested;
     /// Raised after the drawable size changed, with the new size in pixels.
     Event<int, int> resized;
-
-    /// Receives every event before the window's own handling (the input module's handler).
-    /// The handler gets the system event (an `const SDL_Event*`; this header stays free of
-    /// SDL types because game code includes it for backAction).
-    void SetEventHandler(std::function<void(const void* systemEvent)> handler) {
-        eventHandler_ = std::move(handler);
-    }
 
     /// The system window (an SDL_Window*) and context, for the renderer and the UI backend.
     void* nativeWindow() const { return window_; }
@@ -79,7 +69,6 @@ private:
     int drawableHeight_ = 0;
     bool focused_ = true;
     bool closeRequested_ = false;
-    std::function<void(const void*)> eventHandler_;
 };
 
 } // namespace platform

@@ -4,6 +4,8 @@
 #include "platform/core/Instantiate.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/Window.h"
+#include "platform/input/BackAction.h"
+#include "platform/input/Input.h"
 #include "platform/mesh/Mesh.h"
 #include "platform/mesh/MeshFilter.h"
 #include "platform/mesh/PrimitiveMesh.h"
@@ -211,19 +213,18 @@ TEST_F(GlRendererTest, TerrainEditsReachTheScreen) {
 TEST_F(GlRendererTest, WindowTurnsKeysAndFocusIntoTheGamesEvents) {
     int backs = 0, overlays = 0, shots = 0;
     std::vector<bool> focus;
-    int handled = 0;
-    int backId = Window::backAction().Add([&] { ++backs; });
+    int backId = BackAction().Add([&] { ++backs; });
     window->debugOverlayToggled.Add([&] { ++overlays; });
     window->screenshotRequested.Add([&] { ++shots; });
     window->focusChanged.Add([&](bool focused) { focus.push_back(focused); });
-    window->SetEventHandler([&](const void*) { ++handled; });
     window->PollEvents(); // whatever the display sent on opening
+    Input::Reset();
 
-    handled = 0;
     auto key = [](SDL_Keycode code, bool repeat = false) {
         SDL_Event event{};
         event.type = SDL_KEYDOWN;
         event.key.keysym.sym = code;
+        event.key.keysym.scancode = SDL_GetScancodeFromKey(code);
         event.key.repeat = repeat ? 1 : 0;
         SDL_PushEvent(&event);
     };
@@ -245,11 +246,14 @@ TEST_F(GlRendererTest, WindowTurnsKeysAndFocusIntoTheGamesEvents) {
     EXPECT_EQ(overlays, 1);
     EXPECT_EQ(shots, 1);
     EXPECT_EQ(focus, (std::vector<bool>{false, true}));
-    EXPECT_EQ(handled, 6) << "the input module sees every event";
+    Input::BeginFrame(0);
+    EXPECT_TRUE(Input::GetKeyDown("Escape") && Input::GetKeyDown("F3") && Input::GetKeyDown("F12"))
+        << "the window feeds every key into the input module";
+    Input::Reset();
 
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
     EXPECT_FALSE(window->PollEvents()) << "closing the window ends the loop";
-    Window::backAction().Remove(backId);
+    BackAction().Remove(backId);
 }
