@@ -1,7 +1,5 @@
 // The groundwork executable: reads the command line, sets up the data and content folders,
 // loads the first scene and runs the frame loop, in a window or headless.
-#include "MenuPictures.h"
-#include "ToolModes.h"
 #include "frame/GameManager.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/AudioDevice.h"
@@ -22,6 +20,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/UiContext.h"
 #include "services/LocalizationService.h"
+#include "tools/MenuPictures.h"
+#include "tools/ToolModes.h"
 
 #if __has_include("platform/scenario/ScenarioRunner.h")
 #include "platform/scenario/ScenarioRunner.h"
