@@ -9,8 +9,8 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsWorld.h"
 
-#include <btBulletCollisionCommon.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
@@ -125,6 +125,10 @@ struct BodyState {
     Vector3 force, torque;  ///< accumulated for the next step (world)
     Vector3 velocityBefore; ///< linear velocity at the start of the last step
 };
+
+/// The settings a primitive shape is built from, with the x and y scale: a shape is rebuilt
+/// when they change.
+std::array<float, 8> PrimitiveParams(const ColliderState& state, const Vector3& scale);
 
 /// One touching pair found after a step.
 struct PairEntry {
