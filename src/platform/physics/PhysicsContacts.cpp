@@ -162,6 +162,69 @@ void PhysicsWorld::Impl::SendExitsFor(ColliderState& state) {
         if (message.self && message.self->state_) Deliver(message);
 }
 
+namespace {
+
+/// Calls the behaviour's handler for this message.
+void Notify(Behaviour& behaviour, const PendingMessage& message, Collider& other,
+            const Collision& collision) {
+    Behaviour* b = &behaviour;
+    if (message.trigger) {
+        switch (message.kind) {
+        case PendingMessage::Enter:
+            GuardedCall("OnTriggerEnter", b, [&] { b->OnTriggerEnter(other); });
+            break;
+        case PendingMessage::Stay:
+            GuardedCall("OnTriggerStay", b, [&] { b->OnTriggerStay(other); });
+            break;
+        case PendingMessage::Exit:
+            GuardedCall("OnTriggerExit", b, [&] { b->OnTriggerExit(other); });
+            break;
+        }
+        return;
+    }
+    switch (message.kind) {
+    case PendingMessage::Enter:
+        GuardedCall("OnCollisionEnter", b, [&] { b->OnCollisionEnter(collision); });
+        break;
+    case PendingMessage::Stay:
+        GuardedCall("OnCollisionStay", b, [&] { b->OnCollisionStay(collision); });
+        break;
+    case PendingMessage::Exit:
+        GuardedCall("OnCollisionExit", b, [&] { b->OnCollisionExit(collision); });
+        break;
+    }
+}
+
+} // namespace
+
+Collision PhysicsWorld::Impl::CollisionOf(const PendingMessage& message) {
+    Collision collision;
+    Collider* self = message.self.get();
+    Collider* other = message.other.get();
+    collision.collider = other;
+    collision.thisCollider = self;
+    collision.gameObject = other->gameObject();
+    collision.rigidbody = other->attachedRigidbody();
+    if (message.hasContacts) {
+        float sign = message.selfIsFirst ? 1.0f : -1.0f;
+        collision.contacts.reserve(message.pair.pointCount);
+        for (uint32_t k = 0; k < message.pair.pointCount; ++k) {
+            ContactPoint point = message.pair.points[k];
+            point.normal = point.normal * sign;
+            collision.contacts.push_back(point);
+        }
+        collision.impulse = message.pair.impulse * sign;
+    }
+    // Velocities from before the step: after it the solver has already stopped the bodies.
+    Rigidbody* mine = self->attachedRigidbody();
+    Rigidbody* theirs = other->attachedRigidbody();
+    auto before = [](Rigidbody* body) {
+        return body && body->state_ ? body->state_->velocityBefore : Vector3();
+    };
+    collision.relativeVelocity = before(theirs) - before(mine);
+    return collision;
+}
+
 void PhysicsWorld::Impl::Deliver(const PendingMessage& message) {
     Collider* self = message.self.get();
     Collider* other = message.other.get();
@@ -169,84 +232,35 @@ void PhysicsWorld::Impl::Deliver(const PendingMessage& message) {
     if (static_cast<int>(receiverScratch.size()) <= dispatchDepth)
         receiverScratch.resize(static_cast<size_t>(dispatchDepth) + 1);
     Collision collision;
-    if (!message.trigger) {
-        collision.collider = other;
-        collision.thisCollider = self;
-        collision.gameObject = other->gameObject();
-        collision.rigidbody = other->attachedRigidbody();
-        if (message.hasContacts) {
-            float sign = message.selfIsFirst ? 1.0f : -1.0f;
-            collision.contacts.reserve(message.pair.pointCount);
-            for (uint32_t k = 0; k < message.pair.pointCount; ++k) {
-                ContactPoint point = message.pair.points[k];
-                point.normal = point.normal * sign;
-                collision.contacts.push_back(point);
-            }
-            collision.impulse = message.pair.impulse * sign;
-        }
-        // Velocities from before the step: after it the solver has already stopped the bodies.
-        Rigidbody* mine = self->attachedRigidbody();
-        Rigidbody* theirs = other->attachedRigidbody();
-        auto before = [](Rigidbody* body) {
-            return body && body->state_ ? body->state_->velocityBefore : Vector3();
-        };
-        collision.relativeVelocity = before(theirs) - before(mine);
-    }
+    if (!message.trigger) collision = CollisionOf(message);
     GameObject* receivers[2] = {self->gameObject(), nullptr};
     if (Rigidbody* body = self->attachedRigidbody())
         if (body->gameObject() != receivers[0]) receivers[1] = body->gameObject();
-    for (GameObject* receiverObject : receivers) {
-        if (!receiverObject) continue;
-        Ref<GameObject> receiver = receiverObject;
-        if (!receiver || receiver->IsDestroyPending() || !receiver->activeInHierarchy()) continue;
-        auto& behaviours = receiverScratch[static_cast<size_t>(dispatchDepth)];
-        behaviours.clear();
-        for (const auto& component : receiver->components())
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()))
-                behaviours.emplace_back(behaviour);
-        ++dispatchDepth;
-        for (size_t k = 0; k < receiverScratch[static_cast<size_t>(dispatchDepth - 1)].size();
-             ++k) {
-            Behaviour* behaviour = receiverScratch[static_cast<size_t>(dispatchDepth - 1)][k].get();
-            // Re-checked before every call: an earlier receiver may have switched things off.
-            if (!behaviour || behaviour->IsDestroyPending() || !receiver ||
-                !receiver->activeInHierarchy() || !message.other)
-                continue;
-            Collider& otherCollider = *message.other.get();
-            if (message.trigger) {
-                switch (message.kind) {
-                case PendingMessage::Enter:
-                    GuardedCall("OnTriggerEnter", behaviour,
-                                [&] { behaviour->OnTriggerEnter(otherCollider); });
-                    break;
-                case PendingMessage::Stay:
-                    GuardedCall("OnTriggerStay", behaviour,
-                                [&] { behaviour->OnTriggerStay(otherCollider); });
-                    break;
-                case PendingMessage::Exit:
-                    GuardedCall("OnTriggerExit", behaviour,
-                                [&] { behaviour->OnTriggerExit(otherCollider); });
-                    break;
-                }
-            } else {
-                switch (message.kind) {
-                case PendingMessage::Enter:
-                    GuardedCall("OnCollisionEnter", behaviour,
-                                [&] { behaviour->OnCollisionEnter(collision); });
-                    break;
-                case PendingMessage::Stay:
-                    GuardedCall("OnCollisionStay", behaviour,
-                                [&] { behaviour->OnCollisionStay(collision); });
-                    break;
-                case PendingMessage::Exit:
-                    GuardedCall("OnCollisionExit", behaviour,
-                                [&] { behaviour->OnCollisionExit(collision); });
-                    break;
-                }
-            }
-        }
-        --dispatchDepth;
+    for (GameObject* receiverObject : receivers)
+        if (receiverObject) DeliverTo(*receiverObject, message, collision);
+}
+
+void PhysicsWorld::Impl::DeliverTo(GameObject& receiverObject, const PendingMessage& message,
+                                   const Collision& collision) {
+    Ref<GameObject> receiver = &receiverObject;
+    if (!receiver || receiver->IsDestroyPending() || !receiver->activeInHierarchy()) return;
+    auto& behaviours = receiverScratch[static_cast<size_t>(dispatchDepth)];
+    behaviours.clear();
+    for (const auto& component : receiver->components())
+        if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()))
+            behaviours.emplace_back(behaviour);
+    ++dispatchDepth;
+    // By index into this depth's list: a handler may deliver messages of its own, which use
+    // the next depth's list (and may grow the outer vector).
+    for (size_t k = 0; k < receiverScratch[static_cast<size_t>(dispatchDepth - 1)].size(); ++k) {
+        Behaviour* behaviour = receiverScratch[static_cast<size_t>(dispatchDepth - 1)][k].get();
+        // Re-checked before every call: an earlier receiver may have switched things off.
+        if (!behaviour || behaviour->IsDestroyPending() || !receiver ||
+            !receiver->activeInHierarchy() || !message.other)
+            continue;
+        Notify(*behaviour, message, *message.other.get(), collision);
     }
+    --dispatchDepth;
 }
 
 } // namespace platform

@@ -212,20 +212,28 @@ void PhysicsWorld::Impl::SyncBodyPose(BodyState& state) {
     state.hasMovePosition = state.hasMoveRotation = false;
 }
 
+namespace {
+
+// Most colliders are static scenery at the root of the scene: when its local values and shape
+// settings are as last seen, nothing needs looking at (no world pose is computed).
+bool SceneryUnchanged(const ColliderState& state, const Transform& t) {
+    if (state.body || !state.posed || !state.shape || !state.inWorld || state.meshReset ||
+        state.kind == ColliderKind::Mesh || state.kind == ColliderKind::Terrain)
+        return false;
+    if (!Same(t.localPosition(), state.position) || !Same(t.localRotation(), state.rotation) ||
+        !Same(t.localScale(), state.scale))
+        return false;
+    return PrimitiveParams(state, state.scale) == state.params;
+}
+
+} // namespace
+
 void PhysicsWorld::Impl::SyncColliderPose(ColliderState& state) {
     Collider& collider = *state.collider;
     Transform* t = collider.transform();
     Transform* parent = t->parent();
     if (parent != state.parentSeen || collider.isTrigger != state.trigger) structureDirty = true;
-    // Most colliders are static scenery at the root of the scene: when its local values and
-    // shape settings are as last seen, nothing needs looking at (no world pose is computed).
-    if (!parent && !state.body && state.posed && state.shape && state.inWorld && !state.meshReset &&
-        state.kind != ColliderKind::Mesh && state.kind != ColliderKind::Terrain &&
-        Same(t->localPosition(), state.position) && Same(t->localRotation(), state.rotation) &&
-        Same(t->localScale(), state.scale)) {
-        std::array<float, 8> params = PrimitiveParams(state, state.scale);
-        if (params == state.params) return;
-    }
+    if (!parent && SceneryUnchanged(state, *t)) return;
     Vector3 position = t->position();
     Quaternion rotation = t->rotation();
     Vector3 scale = t->lossyScale();
@@ -264,6 +272,12 @@ void PhysicsWorld::Impl::SyncColliderPose(ColliderState& state) {
         }
         return;
     }
+    PlaceObject(state, position, rotation);
+}
+
+// A collider's own object (static, trigger, or a body's trigger) at its new pose.
+void PhysicsWorld::Impl::PlaceObject(ColliderState& state, const Vector3& position,
+                                     const Quaternion& rotation) {
     if (!state.object || !state.shape) return;
     btTransform pose(ToBt(rotation), ToBt(position + rotation * state.shapeOffset));
     if (state.kind == ColliderKind::Terrain) {
