@@ -81,7 +81,8 @@ public:
     static void RegisterCondition(const std::string& name, Condition condition);
     static bool HasCondition(const std::string& name);
 
-    struct Step; // one checked step (defined in the source)
+    struct Step;    // one checked step (defined in the sources)
+    struct StepRun; // one frame of a running step, as its handler sees it (ditto)
 
 private:
     ScenarioRunner();

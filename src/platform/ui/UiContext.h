@@ -14,10 +14,14 @@ namespace platform {
 class Canvas;
 class GameObject;
 class Graphic;
+class RectTransform;
 class ScrollRect;
+class Text;
+class UiFonts;
 class UIBehaviour;
 class World;
 struct Rect;
+struct Touch;
 
 /// The UI of the running game: owns the immediate-mode drawing context (created headless as
 /// well), its font atlas, and the per-frame processing of every active canvas.
@@ -33,6 +37,9 @@ struct Rect;
 ///     after World::RunFrame returns, and uploads the font atlas whenever fontAtlasVersion()
 ///     changes.
 /// Positions are screen pixels with the origin at the bottom left (y up), like input pointers.
+/// Each job has its own source: the font atlas (UiFonts.cpp), layout (UiLayout.cpp), hit
+/// testing (UiHitTest.cpp), pointer dispatch (UiPointers.cpp) and drawing (UiDrawing.cpp);
+/// UiContext.cpp holds the frame steps that run them in order.
 class UiContext {
 public:
     /// The one context of the process, created on first use (with its font atlas).
@@ -59,7 +66,7 @@ public:
     /// included; `texts` (UTF-8, such as every text of the current language) adds the
     /// characters it uses.
     void SetCjkGlyphs(bool wanted, std::string_view texts = {});
-    bool cjkGlyphs() const { return cjkLoaded_; }
+    bool cjkGlyphs() const;
     /// Whether the atlas holds a glyph of the loaded fonts for this character (not the
     /// missing-glyph stand-in).
     bool HasGlyph(char32_t codePoint) const;
@@ -68,7 +75,7 @@ public:
     /// no usable font the built-in one (Latin only) is used.
     void ReloadFonts();
     /// Increases whenever the font atlas is rebuilt; the renderer uploads it again then.
-    int fontAtlasVersion() const { return fontAtlasVersion_; }
+    int fontAtlasVersion() const;
     /// Size in pixels of a text line at the given font size and canvas scale, for layout.
     Vector2 MeasureText(const std::string& text, float fontSize, float wrapWidth = -1) const;
 
@@ -107,27 +114,30 @@ public:
 private:
     UiContext();
     ~UiContext();
-    void BuildFonts();
     struct Element;
     struct PointerCapture;
     struct LayoutState;
     void LayoutCanvas(Canvas& canvas);
     void Visit(GameObject& object, const Rect& parentRect, const Rect& clip, bool clipped,
                ScrollRect* enclosing);
+    void Place(RectTransform& rect, const Rect& parentRect, ScrollRect* enclosing, Rect& clip,
+               bool& clipped);
+    ScrollRect* NoteComponents(GameObject& object, Graphic*& graphic);
     const Element* HitElement(const Vector2& screenPoint) const;
     UIBehaviour* HandlerFor(const Element* element) const;
+    PointerCapture* FindCapture(int pointerId);
     void DispatchPointers();
+    void BeginPress(const Touch& touch, PointerCapture* stale);
+    void MovePointer(const Touch& touch, PointerCapture& capture);
+    void DropEndedCaptures();
+    void UpdateHover();
     void DrawElements();
+    void DrawElement(const Element& element);
+    void DrawText(const Text& text, const RectTransform& rect, uint32_t color);
 
     int screenWidth_ = 1920;
     int screenHeight_ = 1080;
-    bool cjkWanted_ = false;
-    bool cjkLoaded_ = false;
-    bool cjkWarned_ = false;
-    std::vector<char32_t> extraGlyphs_;                ///< sorted, each once
-    std::vector<std::vector<unsigned char>> fontData_; ///< the atlas's font files, while built
-    std::vector<std::string> fontWarnings_;            ///< told since the last reload
-    int fontAtlasVersion_ = 0;
+    std::unique_ptr<UiFonts> fonts_;
     struct Overlay {
         int id;
         std::function<void()> call;

@@ -9,8 +9,8 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/PhysicsWorld.h"
 
-#include <btBulletCollisionCommon.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+#include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
@@ -20,12 +20,15 @@
 namespace platform {
 
 class Collider;
+class GameObject;
 class Mesh;
 class Rigidbody;
 class TerrainData;
 class Transform;
 class WheelCollider;
 struct BodyState;
+struct ShapeSource;
+struct WheelGround;
 
 inline btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
 inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -126,6 +129,10 @@ struct BodyState {
     Vector3 velocityBefore; ///< linear velocity at the start of the last step
 };
 
+/// The settings a primitive shape is built from, with the x and y scale: a shape is rebuilt
+/// when they change.
+std::array<float, 8> PrimitiveParams(const ColliderState& state, const Vector3& scale);
+
 /// One touching pair found after a step.
 struct PairEntry {
     uint64_t a = 0, b = 0;           ///< collider ids, a < b
@@ -186,18 +193,27 @@ struct PhysicsWorld::Impl {
     void RemoveFromWorld(BodyState& body);
     void AddToWorld(BodyState& body);
     bool UpdateShape(ColliderState& state, const Vector3& scale);
+    bool RefitMesh(ColliderState& state, const ShapeSource& source, const Vector3& scale);
     void RebuildCompound(BodyState& body);
     void ConfigureBody(BodyState& body);
     void SyncBodyPose(BodyState& body);
     void SyncColliderPose(ColliderState& state);
+    void PlaceObject(ColliderState& state, const Vector3& position, const Quaternion& rotation);
     void ApplyForces(BodyState& body, float dt);
     void UpdateWheels(BodyState& body, float dt);
+    void UpdateWheel(BodyState& body, WheelCollider& wheel, float dt);
+    static void SpinFreeWheel(WheelCollider& wheel, float travel, float radius, float dt);
+    void GripGround(BodyState& body, WheelCollider& wheel, const WheelGround& ground, float dt);
+    static bool HoldsItsPlace(WheelCollider& wheel, const WheelGround& ground, float drive,
+                              float brake);
     void WakeTerrainChanges(ColliderState& state);
     void SyncOut();
     void CollectPairs();
     void DispatchMessages();
     void SendExitsFor(ColliderState& state);
     void Deliver(const PendingMessage& message);
+    void DeliverTo(GameObject& receiver, const PendingMessage& message, const Collision& collision);
+    static Collision CollisionOf(const PendingMessage& message);
 
     btTransform BodyTransform(const BodyState& body, const Vector3& position,
                               const Quaternion& rotation) const;
