@@ -4,6 +4,7 @@
 // Included by the source files that register fields (through Reflect.h).
 
 #include "platform/core/Asset.h"
+#include "platform/core/Enum.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/Resources.h"
@@ -40,31 +41,6 @@ public:
     /// Records a reference to the object with this id (without '#').
     virtual void AddReference(const std::string& id, Resolver resolve) = 0;
 };
-
-/// Names of an enumeration's members, given with GW_ENUM.
-template <class E> struct EnumNames;
-
-template <class E> std::string EnumToString(E value) {
-    for (const auto& [name, number] : EnumNames<E>::Get())
-        if (number == static_cast<int>(value)) return std::string(name);
-    return std::to_string(static_cast<int>(value));
-}
-
-template <class E> std::optional<E> EnumFromString(std::string_view text) {
-    for (const auto& [name, number] : EnumNames<E>::Get())
-        if (name == text) return static_cast<E>(number);
-    return std::nullopt;
-}
-
-/// At global scope: GW_ENUM(Construction::CarType, {"None", 0}, {"Bulldozer", 1}, ...)
-#define GW_ENUM(E, ...)                                                                            \
-    template <> struct platform::EnumNames<E> {                                                    \
-        static const std::vector<std::pair<std::string_view, int>>& Get() {                        \
-            static const std::vector<std::pair<std::string_view, int>> names = {__VA_ARGS__};      \
-            return names;                                                                          \
-        }                                                                                          \
-        static constexpr std::string_view Name() { return #E; }                                    \
-    };
 
 namespace detail {
 
@@ -216,7 +192,7 @@ template <> struct FieldTraits<std::string> {
 template <class E>
 requires std::is_enum_v<E>
 struct FieldTraits<E> {
-    static std::string TypeName() { return std::string(ShortName(EnumNames<E>::Name())); }
+    static std::string TypeName() { return std::string(EnumNames<E>().name); }
     static FieldError Read(E& out, const Json& value, LoadContext&) {
         if (value.is_number_integer()) {
             // A number must be one of the members': any other would be a value that no code
@@ -224,11 +200,9 @@ struct FieldTraits<E> {
             int number = 0;
             if (detail::ReadInteger(number, value))
                 return "unknown " + TypeName() + " value " + detail::Describe(value);
-            for (const auto& [name, member] : EnumNames<E>::Get()) {
-                if (member == number) {
-                    out = static_cast<E>(number);
-                    return std::nullopt;
-                }
+            if (IsEnumMember<E>(number)) {
+                out = static_cast<E>(number);
+                return std::nullopt;
             }
             return "unknown " + TypeName() + " value " + detail::Describe(value);
         }
