@@ -1,5 +1,6 @@
 #include "platform/core/EventList.h"
 
+#include "platform/core/FieldJson.h"
 #include "platform/core/GuardedCall.h"
 #include "platform/core/Log.h"
 
@@ -114,12 +115,12 @@ FieldError ReadEventCalls(EventList& out, const Json& value, LoadContext& ctx,
     return std::nullopt;
 }
 
-Json FieldTraits<EventList>::Write(const EventList& list) {
+void FieldTraits<EventList>::Write(const EventList& list, Json& out) {
     Json result = Json::array();
     for (const EventCall& call : list.calls) {
-        Json entry = {{"target", FieldTraits<Ref<GameObject>>::Write(call.target)},
-                      {"component", call.component},
-                      {"method", call.method}};
+        Json target;
+        FieldTraits<Ref<GameObject>>::Write(call.target, target);
+        Json entry = {{"target", target}, {"component", call.component}, {"method", call.method}};
         std::visit(
             [&](const auto& v) {
                 if constexpr (!std::is_same_v<std::decay_t<decltype(v)>, std::monostate>)
@@ -128,7 +129,7 @@ Json FieldTraits<EventList>::Write(const EventList& list) {
             call.argument);
         result.push_back(entry);
     }
-    return result;
+    out = std::move(result);
 }
 
 void FieldTraits<EventList>::Remap(EventList& list, const RemapTable& remap) {

@@ -60,7 +60,7 @@ FieldError ReadEventCalls(EventList& out, const Json& value, LoadContext& ctx,
 template <> struct FieldTraits<EventList> {
     static std::string TypeName() { return "EventList"; }
     static FieldError Read(EventList& out, const Json& value, LoadContext& ctx);
-    static Json Write(const EventList& list);
+    static void Write(const EventList& list, Json& out);
     static void Remap(EventList& list, const RemapTable& remap);
 };
 

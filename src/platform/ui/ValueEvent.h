@@ -40,8 +40,8 @@ template <class T> struct FieldTraits<ValueEvent<T>> {
         // A call without an argument receives the value, so its method may take one.
         return ReadEventCalls(out.bound, value, ctx, true);
     }
-    static Json Write(const ValueEvent<T>& event) {
-        return FieldTraits<EventList>::Write(event.bound);
+    static void Write(const ValueEvent<T>& event, Json& out) {
+        FieldTraits<EventList>::Write(event.bound, out);
     }
     static void Remap(ValueEvent<T>& event, const RemapTable& remap) {
         FieldTraits<EventList>::Remap(event.bound, remap);
