@@ -1,16 +1,17 @@
 #pragma once
 
 #include "missions/Task.h"
+#include "platform/core/Enum.h"
 #include "platform/core/FieldTraits.h"
 #include "zones/FinishZone.h"
 
 namespace Construction {
 
 /// Which crossing of the finish zone's boundary counts as a step.
-enum class TaskMoveType {
-    In = 0,  ///< an object must arrive in the zone
-    Out = 1, ///< an object must leave it
-};
+GW_ENUM(TaskMoveType,
+        In = 0, ///< an object must arrive in the zone
+        Out = 1 ///< an object must leave it
+)
 
 /// Finished when moving objects have arrived in (or left) its finish zone.
 class TaskMove : public Task {
@@ -28,5 +29,3 @@ protected:
 };
 
 } // namespace Construction
-
-GW_ENUM(Construction::TaskMoveType, {"In", 0}, {"Out", 1})

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Enum.h"
 #include "platform/core/FieldTraits.h"
 
 #include <cstdint>
@@ -7,11 +8,9 @@
 namespace Construction {
 
 /// Whether a vehicle is driven or stands while its equipment is operated.
-enum class DrivingMode : int32_t {
-    DriveMode = 0, ///< the vehicle is driven
-    WorkMode = 1,  ///< the vehicle stands and its equipment is operated
-};
+GW_ENUM(DrivingMode,
+        DriveMode = 0, ///< the vehicle is driven
+        WorkMode = 1   ///< the vehicle stands and its equipment is operated
+)
 
 } // namespace Construction
-
-GW_ENUM(Construction::DrivingMode, {"DriveMode", 0}, {"WorkMode", 1})

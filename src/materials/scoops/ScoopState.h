@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Enum.h"
 #include "platform/core/FieldTraits.h"
 
 #include <cstdint>
@@ -8,13 +9,8 @@ namespace Construction {
 
 /// Where an excavator-style bucket is in its scooping cycle: curled up in the material, then
 /// lifted out full, then back to the start when it dumps.
-enum class ScoopState : int32_t {
-    Initialed = 0,
-    Upped = 1,
-    Filled = 2,
-    Downed = 3, ///< never entered; kept so saved values keep their numbers
-};
+GW_ENUM(ScoopState, Initialed = 0, Upped = 1, Filled = 2,
+        Downed = 3 ///< never entered; kept so saved values keep their numbers
+)
 
 } // namespace Construction
-
-GW_ENUM(Construction::ScoopState, {"Initialed", 0}, {"Upped", 1}, {"Filled", 2}, {"Downed", 3})

@@ -1,6 +1,6 @@
 #include "platform/core/Asset.h"
 
-#include "platform/core/FieldTraits.h"
+#include "platform/core/FieldJson.h"
 
 namespace platform {
 

@@ -1,5 +1,6 @@
 #include "platform/core/EventList.h"
 
+#include "platform/core/FieldJson.h"
 #include "platform/core/GuardedCall.h"
 #include "platform/core/Log.h"
 
@@ -44,15 +45,24 @@ void RunBoundCall(const EventCall& call, const Argument& argument) {
     if (!found) Log::Error("Bound call: " + call.component + " has no method " + call.method);
 }
 
-void EventList::Invoke() const {
-    // Copy: a call may change the list it came from.
+void RunBoundCalls(const std::vector<EventCall>& calls, const Argument& value) {
     std::vector<EventCall> snapshot = calls;
     for (const EventCall& call : snapshot)
-        RunBoundCall(call, call.argument);
+        RunBoundCall(call,
+                     std::holds_alternative<std::monostate>(call.argument) ? value : call.argument);
+}
+
+void EventList::Invoke() const {
+    RunBoundCalls(calls);
     listeners_.Invoke();
 }
 
 FieldError FieldTraits<EventList>::Read(EventList& out, const Json& value, LoadContext& ctx) {
+    return ReadEventCalls(out, value, ctx, false);
+}
+
+FieldError ReadEventCalls(EventList& out, const Json& value, LoadContext& ctx,
+                          bool callsReceiveValue) {
     if (!value.is_array()) return detail::Expected("an array of calls", value);
     out.calls.clear();
     out.calls.resize(value.size());
@@ -70,6 +80,7 @@ FieldError FieldTraits<EventList>::Read(EventList& out, const Json& value, LoadC
             return at + "a call needs \"component\" and \"method\"";
         call.component = entry["component"].get<std::string>();
         call.method = entry["method"].get<std::string>();
+        const bool receivesValue = callsReceiveValue && !entry.contains("argument");
         if (auto argument = entry.find("argument"); argument != entry.end()) {
             if (argument->is_boolean()) {
                 call.argument = argument->get<bool>();
@@ -95,7 +106,7 @@ FieldError FieldTraits<EventList>::Read(EventList& out, const Json& value, LoadC
         if (!type) return at + "unknown component type \"" + call.component + "\"";
         const MethodInfo* method = type->FindMethod(call.method);
         if (!method) return at + call.component + " has no method \"" + call.method + "\"";
-        if (!ArgumentFits(method->argument, call.argument))
+        if (!receivesValue && !ArgumentFits(method->argument, call.argument))
             return at + "the argument does not fit " + call.component + "." + call.method;
         if (auto error =
                 FieldTraits<Ref<GameObject>>::Read(call.target, entry.value("target", Json()), ctx))
@@ -104,12 +115,12 @@ FieldError FieldTraits<EventList>::Read(EventList& out, const Json& value, LoadC
     return std::nullopt;
 }
 
-Json FieldTraits<EventList>::Write(const EventList& list) {
+void FieldTraits<EventList>::Write(const EventList& list, Json& out) {
     Json result = Json::array();
     for (const EventCall& call : list.calls) {
-        Json entry = {{"target", FieldTraits<Ref<GameObject>>::Write(call.target)},
-                      {"component", call.component},
-                      {"method", call.method}};
+        Json target;
+        FieldTraits<Ref<GameObject>>::Write(call.target, target);
+        Json entry = {{"target", target}, {"component", call.component}, {"method", call.method}};
         std::visit(
             [&](const auto& v) {
                 if constexpr (!std::is_same_v<std::decay_t<decltype(v)>, std::monostate>)
@@ -118,7 +129,7 @@ Json FieldTraits<EventList>::Write(const EventList& list) {
             call.argument);
         result.push_back(entry);
     }
-    return result;
+    out = std::move(result);
 }
 
 void FieldTraits<EventList>::Remap(EventList& list, const RemapTable& remap) {

@@ -23,6 +23,11 @@ struct EventCall {
 /// is logged with the object's name).
 void RunBoundCall(const EventCall& call, const Argument& argument);
 
+/// Runs bound calls in order, each as RunBoundCall does. A call without an argument of its own
+/// receives `value` (a value event's new value; none for a plain event list). The list is
+/// copied first: a call may change the list it came from.
+void RunBoundCalls(const std::vector<EventCall>& calls, const Argument& value = {});
+
 /// An ordered list of bound calls from scene data plus listeners added by code. Invoke runs
 /// the bound calls in order, then the listeners.
 class EventList {
@@ -45,11 +50,17 @@ private:
     Event<> listeners_;
 };
 
+/// Reads bound calls from scene data. With callsReceiveValue (a value event), a call without an
+/// "argument" of its own receives the event's value, so its method may take an argument of any
+/// kind; otherwise the call's argument must fit the method.
+FieldError ReadEventCalls(EventList& out, const Json& value, LoadContext& ctx,
+                          bool callsReceiveValue);
+
 /// Scene data: [ { "target": "#id", "component": "Type", "method": "Name", "argument": v } ]
 template <> struct FieldTraits<EventList> {
     static std::string TypeName() { return "EventList"; }
     static FieldError Read(EventList& out, const Json& value, LoadContext& ctx);
-    static Json Write(const EventList& list);
+    static void Write(const EventList& list, Json& out);
     static void Remap(EventList& list, const RemapTable& remap);
 };
 

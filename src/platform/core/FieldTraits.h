@@ -1,9 +1,13 @@
 #pragma once
 
 // How each kind of reflected field is read from scene data, written back and copied.
-// Included by the source files that register fields (through Reflect.h).
+// Included by the source files that register fields (through Reflect.h). The readers and
+// writers only name the JSON value type: what they do with it is in FieldTraits.cpp, so that
+// registering fields does not compile the JSON library. Loaders that work on JSON themselves
+// include FieldJson.h.
 
 #include "platform/core/Asset.h"
+#include "platform/core/Enum.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/Resources.h"
@@ -14,17 +18,11 @@
 #include "platform/math/Vector3.h"
 #include "platform/math/Vector4.h"
 
-#include <nlohmann/json.hpp>
-
-#include <cmath>
-#include <cstdint>
+#include <cstddef>
 #include <functional>
-#include <limits>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <type_traits>
-#include <utility>
 #include <vector>
 
 namespace platform {
@@ -41,109 +39,37 @@ public:
     virtual void AddReference(const std::string& id, Resolver resolve) = 0;
 };
 
-/// Names of an enumeration's members, given with GW_ENUM.
-template <class E> struct EnumNames;
-
-template <class E> std::string EnumToString(E value) {
-    for (const auto& [name, number] : EnumNames<E>::Get())
-        if (number == static_cast<int>(value)) return std::string(name);
-    return std::to_string(static_cast<int>(value));
-}
-
-template <class E> std::optional<E> EnumFromString(std::string_view text) {
-    for (const auto& [name, number] : EnumNames<E>::Get())
-        if (name == text) return static_cast<E>(number);
-    return std::nullopt;
-}
-
-/// At global scope: GW_ENUM(Construction::CarType, {"None", 0}, {"Bulldozer", 1}, ...)
-#define GW_ENUM(E, ...)                                                                            \
-    template <> struct platform::EnumNames<E> {                                                    \
-        static const std::vector<std::pair<std::string_view, int>>& Get() {                        \
-            static const std::vector<std::pair<std::string_view, int>> names = {__VA_ARGS__};      \
-            return names;                                                                          \
-        }                                                                                          \
-        static constexpr std::string_view Name() { return #E; }                                    \
-    };
-
 namespace detail {
 
-inline std::string Describe(const Json& value) {
-    std::string text = value.dump();
-    if (text.size() > 40) text = text.substr(0, 37) + "...";
-    return text;
-}
+// The JSON operations the field templates below are made of (FieldTraits.cpp).
+bool IsNull(const Json& value);
+/// The value as a content path (a string).
+FieldError ReadContentPath(std::string& out, const Json& value);
+/// The id of a reference "#id", without the '#'.
+FieldError ReadReferenceId(std::string& out, const Json& value);
+/// The number of items of an array.
+FieldError ReadArraySize(size_t& out, const Json& value);
+const Json& ArrayItem(const Json& array, size_t index);
+/// A member's name or number into the member's number.
+FieldError ReadEnum(int& out, const Json& value, const EnumDescription& names);
+/// A whole number that the integer type I holds (defined in FieldJson.h, made for every
+/// standard integer type in FieldTraits.cpp).
+template <class I> FieldError ReadInteger(I& out, const Json& value);
+/// A finite number within the floating-point type F's range (as ReadInteger).
+template <class F> FieldError ReadReal(F& out, const Json& value, const std::string& typeName);
+/// A JSON object's keys read into the fields of a record of this type.
+FieldError ReadRecord(void* record, const TypeInfo& type, const Json& value, LoadContext& ctx);
 
-inline FieldError Expected(const char* what, const Json& value) {
-    return std::string("expected ") + what + ", got " + Describe(value);
-}
-
-inline FieldError OutOfRange(const Json& value, const std::string& typeName) {
-    return "value " + Describe(value) + " is out of range for " + typeName;
-}
-
-/// A JSON number into the integer type I: whole numbers only (2.0 is taken as 2), and only
-/// those that I holds. A number outside I would otherwise wrap or be undefined behaviour.
-template <class I> FieldError ReadInteger(I& out, const Json& value) {
-    using Limits = std::numeric_limits<I>;
-    auto outOfRange = [&value] {
-        return OutOfRange(value, std::string(std::is_signed_v<I> ? "int" : "uint") +
-                                     std::to_string(Limits::digits + std::is_signed_v<I>) + " (" +
-                                     std::to_string(Limits::min()) + " to " +
-                                     std::to_string(Limits::max()) + ")");
-    };
-    if (value.is_number_unsigned()) {
-        auto number = value.get<std::uint64_t>();
-        if (number > static_cast<std::uint64_t>(Limits::max())) return outOfRange();
-        out = static_cast<I>(number);
-        return std::nullopt;
-    }
-    if (value.is_number_integer()) {
-        auto number = value.get<std::int64_t>();
-        if constexpr (std::is_signed_v<I>) {
-            if (number < Limits::min() || number > Limits::max()) return outOfRange();
-        } else {
-            // Non-negative integers come as unsigned; this one is below zero.
-            return outOfRange();
-        }
-        out = static_cast<I>(number);
-        return std::nullopt;
-    }
-    if (value.is_number_float()) {
-        double number = value.get<double>();
-        if (!std::isfinite(number) || number != std::trunc(number))
-            return Expected("a whole number", value);
-        // Powers of two, exact as doubles: [-2^digits, 2^digits) for signed types.
-        double end = std::ldexp(1.0, Limits::digits);
-        double start = std::is_signed_v<I> ? -end : 0.0;
-        if (number < start || number >= end) return outOfRange();
-        out = static_cast<I>(number);
-        return std::nullopt;
-    }
-    return Expected("a whole number", value);
-}
-
-/// A JSON number into the floating-point type F: finite and within F's range.
-template <class F> FieldError ReadReal(F& out, const Json& value, const std::string& typeName) {
-    if (!value.is_number()) return Expected("a number", value);
-    double number = value.get<double>();
-    if (!std::isfinite(number) ||
-        std::fabs(number) > static_cast<double>(std::numeric_limits<F>::max()))
-        return OutOfRange(value, typeName);
-    out = static_cast<F>(number);
-    return std::nullopt;
-}
-
-template <size_t N> FieldError ReadFloats(const Json& value, float (&out)[N], size_t minimum) {
-    if (!value.is_array() || value.size() < minimum || value.size() > N)
-        return Expected("an array of numbers", value);
-    for (size_t i = 0; i < value.size(); ++i) {
-        if (!value[i].is_number()) return Expected("an array of numbers", value);
-        if (auto error = ReadReal(out[i], value[i], "float"))
-            return "[" + std::to_string(i) + "]: " + *error;
-    }
-    return std::nullopt;
-}
+void WriteNull(Json& out);
+void WriteString(Json& out, const std::string& text);
+void WriteSigned(Json& out, long long value);
+void WriteUnsigned(Json& out, unsigned long long value);
+void WriteReal(Json& out, double value);
+/// Makes out an empty array; AppendItem adds a null item and returns it.
+void WriteEmptyArray(Json& out);
+Json& AppendItem(Json& array);
+void WriteEnum(Json& out, int value, const EnumDescription& names);
+void WriteRecord(Json& out, const void* record, const TypeInfo& type);
 
 // From the compiler's name, not T::StaticType(): a class may refer to its own type, and its
 // type information is still being built when its field types are named.
@@ -172,12 +98,8 @@ template <Record R> const TypeInfo& RecordType() {
 
 template <> struct FieldTraits<bool> {
     static std::string TypeName() { return "bool"; }
-    static FieldError Read(bool& out, const Json& value, LoadContext&) {
-        if (!value.is_boolean()) return detail::Expected("true or false", value);
-        out = value.get<bool>();
-        return std::nullopt;
-    }
-    static Json Write(bool value) { return value; }
+    static FieldError Read(bool& out, const Json& value, LoadContext& ctx);
+    static void Write(bool value, Json& out);
     static void Remap(bool&, const RemapTable&) {}
 };
 
@@ -187,7 +109,12 @@ requires(std::is_integral_v<I> && !std::is_same_v<I, bool>) struct FieldTraits<I
     static FieldError Read(I& out, const Json& value, LoadContext&) {
         return detail::ReadInteger(out, value);
     }
-    static Json Write(I value) { return value; }
+    static void Write(I value, Json& out) {
+        if constexpr (std::is_signed_v<I>)
+            detail::WriteSigned(out, value);
+        else
+            detail::WriteUnsigned(out, value);
+    }
     static void Remap(I&, const RemapTable&) {}
 };
 
@@ -198,144 +125,76 @@ struct FieldTraits<F> {
     static FieldError Read(F& out, const Json& value, LoadContext&) {
         return detail::ReadReal(out, value, TypeName());
     }
-    static Json Write(F value) { return value; }
+    static void Write(F value, Json& out) { detail::WriteReal(out, static_cast<double>(value)); }
     static void Remap(F&, const RemapTable&) {}
 };
 
 template <> struct FieldTraits<std::string> {
     static std::string TypeName() { return "string"; }
-    static FieldError Read(std::string& out, const Json& value, LoadContext&) {
-        if (!value.is_string()) return detail::Expected("a string", value);
-        out = value.get<std::string>();
-        return std::nullopt;
-    }
-    static Json Write(const std::string& value) { return value; }
+    static FieldError Read(std::string& out, const Json& value, LoadContext& ctx);
+    static void Write(const std::string& value, Json& out) { detail::WriteString(out, value); }
     static void Remap(std::string&, const RemapTable&) {}
 };
 
+/// A member's name ("Truck"), or its number; written as the name.
 template <class E>
 requires std::is_enum_v<E>
 struct FieldTraits<E> {
-    static std::string TypeName() { return std::string(ShortName(EnumNames<E>::Name())); }
+    static std::string TypeName() { return std::string(EnumNames<E>().name); }
     static FieldError Read(E& out, const Json& value, LoadContext&) {
-        if (value.is_number_integer()) {
-            // A number must be one of the members': any other would be a value that no code
-            // handles.
-            int number = 0;
-            if (detail::ReadInteger(number, value))
-                return "unknown " + TypeName() + " value " + detail::Describe(value);
-            for (const auto& [name, member] : EnumNames<E>::Get()) {
-                if (member == number) {
-                    out = static_cast<E>(number);
-                    return std::nullopt;
-                }
-            }
-            return "unknown " + TypeName() + " value " + detail::Describe(value);
-        }
-        if (value.is_string()) {
-            if (auto parsed = EnumFromString<E>(value.get<std::string>())) {
-                out = *parsed;
-                return std::nullopt;
-            }
-            return "unknown " + TypeName() + " value " + detail::Describe(value);
-        }
-        return detail::Expected("a member name or a number", value);
+        int number = 0;
+        if (auto error = detail::ReadEnum(number, value, EnumNames<E>())) return error;
+        out = static_cast<E>(number);
+        return std::nullopt;
     }
-    static Json Write(E value) { return EnumToString(value); }
+    static void Write(E value, Json& out) {
+        detail::WriteEnum(out, static_cast<int>(value), EnumNames<E>());
+    }
     static void Remap(E&, const RemapTable&) {}
 };
 
 template <> struct FieldTraits<Vector2> {
     static std::string TypeName() { return "Vector2"; }
-    static FieldError Read(Vector2& out, const Json& value, LoadContext&) {
-        float v[2] = {0, 0};
-        if (auto error = detail::ReadFloats(value, v, 2)) return error;
-        out = {v[0], v[1]};
-        return std::nullopt;
-    }
-    static Json Write(const Vector2& v) { return Json::array({v.x, v.y}); }
+    static FieldError Read(Vector2& out, const Json& value, LoadContext& ctx);
+    static void Write(const Vector2& v, Json& out);
     static void Remap(Vector2&, const RemapTable&) {}
 };
 
 template <> struct FieldTraits<Vector3> {
     static std::string TypeName() { return "Vector3"; }
-    static FieldError Read(Vector3& out, const Json& value, LoadContext&) {
-        float v[3] = {0, 0, 0};
-        if (auto error = detail::ReadFloats(value, v, 3)) return error;
-        out = {v[0], v[1], v[2]};
-        return std::nullopt;
-    }
-    static Json Write(const Vector3& v) { return Json::array({v.x, v.y, v.z}); }
+    static FieldError Read(Vector3& out, const Json& value, LoadContext& ctx);
+    static void Write(const Vector3& v, Json& out);
     static void Remap(Vector3&, const RemapTable&) {}
 };
 
 template <> struct FieldTraits<Vector4> {
     static std::string TypeName() { return "Vector4"; }
-    static FieldError Read(Vector4& out, const Json& value, LoadContext&) {
-        float v[4] = {0, 0, 0, 0};
-        if (auto error = detail::ReadFloats(value, v, 4)) return error;
-        out = {v[0], v[1], v[2], v[3]};
-        return std::nullopt;
-    }
-    static Json Write(const Vector4& v) { return Json::array({v.x, v.y, v.z, v.w}); }
+    static FieldError Read(Vector4& out, const Json& value, LoadContext& ctx);
+    static void Write(const Vector4& v, Json& out);
     static void Remap(Vector4&, const RemapTable&) {}
 };
 
 /// A rotation is written as Euler angles [x, y, z] in degrees, or as a quaternion [x, y, z, w].
 template <> struct FieldTraits<Quaternion> {
     static std::string TypeName() { return "Quaternion"; }
-    static FieldError Read(Quaternion& out, const Json& value, LoadContext&) {
-        float v[4] = {0, 0, 0, 1};
-        if (auto error = detail::ReadFloats(value, v, 3)) return error;
-        out = value.size() == 3 ? Quaternion::Euler(v[0], v[1], v[2])
-                                : Quaternion(v[0], v[1], v[2], v[3]).normalized();
-        return std::nullopt;
-    }
-    static Json Write(const Quaternion& q) { return Json::array({q.x, q.y, q.z, q.w}); }
+    static FieldError Read(Quaternion& out, const Json& value, LoadContext& ctx);
+    static void Write(const Quaternion& q, Json& out);
     static void Remap(Quaternion&, const RemapTable&) {}
 };
 
 /// A colour is [r, g, b] or [r, g, b, a] in 0..1, or "#rrggbb" / "#rrggbbaa".
 template <> struct FieldTraits<Color> {
     static std::string TypeName() { return "Color"; }
-    static FieldError Read(Color& out, const Json& value, LoadContext&) {
-        if (value.is_string()) {
-            std::string text = value.get<std::string>();
-            if ((text.size() == 7 || text.size() == 9) && text[0] == '#' &&
-                text.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos) {
-                auto channel = [&](size_t at) {
-                    return static_cast<float>(std::stoi(text.substr(at, 2), nullptr, 16)) / 255.f;
-                };
-                out =
-                    Color(channel(1), channel(3), channel(5), text.size() == 9 ? channel(7) : 1.0f);
-                return std::nullopt;
-            }
-            return detail::Expected("a colour", value);
-        }
-        float v[4] = {0, 0, 0, 1};
-        if (auto error = detail::ReadFloats(value, v, 3)) return error;
-        out = Color(v[0], v[1], v[2], v[3]);
-        return std::nullopt;
-    }
-    static Json Write(const Color& c) { return Json::array({c.r, c.g, c.b, c.a}); }
+    static FieldError Read(Color& out, const Json& value, LoadContext& ctx);
+    static void Write(const Color& c, Json& out);
     static void Remap(Color&, const RemapTable&) {}
 };
 
+/// {"center": [x, y, z], "size": [x, y, z]}
 template <> struct FieldTraits<Bounds> {
     static std::string TypeName() { return "Bounds"; }
-    static FieldError Read(Bounds& out, const Json& value, LoadContext& ctx) {
-        if (!value.is_object() || !value.contains("center") || !value.contains("size"))
-            return detail::Expected("{\"center\": [...], \"size\": [...]}", value);
-        Vector3 center, size;
-        if (auto error = FieldTraits<Vector3>::Read(center, value["center"], ctx)) return error;
-        if (auto error = FieldTraits<Vector3>::Read(size, value["size"], ctx)) return error;
-        out = Bounds(center, size);
-        return std::nullopt;
-    }
-    static Json Write(const Bounds& b) {
-        return {{"center", FieldTraits<Vector3>::Write(b.center)},
-                {"size", FieldTraits<Vector3>::Write(b.size())}};
-    }
+    static FieldError Read(Bounds& out, const Json& value, LoadContext& ctx);
+    static void Write(const Bounds& b, Json& out);
     static void Remap(Bounds&, const RemapTable&) {}
 };
 
@@ -344,21 +203,21 @@ template <> struct FieldTraits<Bounds> {
 template <class T> struct FieldTraits<Ref<T>> {
     static std::string TypeName() { return "Ref<" + detail::ReferencedTypeName<T>() + ">"; }
     static FieldError Read(Ref<T>& out, const Json& value, LoadContext& ctx) {
-        if (value.is_null()) {
+        if (detail::IsNull(value)) {
             out.Reset();
             return std::nullopt;
         }
         if constexpr (std::is_base_of_v<Asset, T>) {
-            if (!value.is_string()) return detail::Expected("a content path", value);
+            std::string path;
+            if (auto error = detail::ReadContentPath(path, value)) return error;
             std::string error;
-            T* asset = Resources::Load<T>(value.get<std::string>(), &error);
+            T* asset = Resources::Load<T>(path, &error);
             if (!asset) return error;
             out = asset;
             return std::nullopt;
         } else {
-            if (!value.is_string() || value.get<std::string>().rfind('#', 0) != 0)
-                return detail::Expected("a reference \"#id\"", value);
-            std::string id = value.get<std::string>().substr(1);
+            std::string id;
+            if (auto error = detail::ReadReferenceId(id, value)) return error;
             ctx.AddReference(id, [&out, id](GameObject* target) -> FieldError {
                 if constexpr (std::is_same_v<T, GameObject>) {
                     out = target;
@@ -376,14 +235,14 @@ template <class T> struct FieldTraits<Ref<T>> {
             return std::nullopt;
         }
     }
-    static Json Write(const Ref<T>& ref) {
+    static void Write(const Ref<T>& ref, Json& out) {
         T* target = ref.get();
-        if (!target) return nullptr;
+        if (!target) return detail::WriteNull(out);
         if constexpr (std::is_base_of_v<Asset, T>) {
-            return static_cast<const Asset*>(target)->path;
+            detail::WriteString(out, static_cast<const Asset*>(target)->path);
         } else {
             const Object* object = dynamic_cast<const Object*>(target);
-            return "#" + (object ? object->GetName() : std::string());
+            detail::WriteString(out, "#" + (object ? object->GetName() : std::string()));
         }
     }
     static void Remap(Ref<T>& ref, const RemapTable& remap) {
@@ -398,20 +257,20 @@ template <class T> struct FieldTraits<Ref<T>> {
 template <class V> struct FieldTraits<std::vector<V>> {
     static std::string TypeName() { return "List<" + FieldTraits<V>::TypeName() + ">"; }
     static FieldError Read(std::vector<V>& out, const Json& value, LoadContext& ctx) {
-        if (!value.is_array()) return detail::Expected("an array", value);
+        size_t count = 0;
+        if (auto error = detail::ReadArraySize(count, value)) return error;
         out.clear();
         // References into the list must stay valid until the file is resolved: size it first.
-        out.resize(value.size());
-        for (size_t i = 0; i < value.size(); ++i)
-            if (auto error = FieldTraits<V>::Read(out[i], value[i], ctx))
+        out.resize(count);
+        for (size_t i = 0; i < count; ++i)
+            if (auto error = FieldTraits<V>::Read(out[i], detail::ArrayItem(value, i), ctx))
                 return "[" + std::to_string(i) + "]: " + *error;
         return std::nullopt;
     }
-    static Json Write(const std::vector<V>& list) {
-        Json result = Json::array();
+    static void Write(const std::vector<V>& list, Json& out) {
+        detail::WriteEmptyArray(out);
         for (const V& item : list)
-            result.push_back(FieldTraits<V>::Write(item));
-        return result;
+            FieldTraits<V>::Write(item, detail::AppendItem(out));
     }
     static void Remap(std::vector<V>& list, const RemapTable& remap) {
         for (V& item : list)
@@ -423,20 +282,10 @@ template <class V> struct FieldTraits<std::vector<V>> {
 template <detail::Record R> struct FieldTraits<R> {
     static std::string TypeName() { return detail::RecordType<R>().name; }
     static FieldError Read(R& out, const Json& value, LoadContext& ctx) {
-        if (!value.is_object()) return detail::Expected("an object", value);
-        const TypeInfo& type = detail::RecordType<R>();
-        for (auto it = value.begin(); it != value.end(); ++it) {
-            const FieldInfo* field = type.FindField(it.key());
-            if (!field) return "unknown field \"" + it.key() + "\" of " + type.name;
-            if (auto error = field->read(&out, it.value(), ctx)) return it.key() + ": " + *error;
-        }
-        return std::nullopt;
+        return detail::ReadRecord(&out, detail::RecordType<R>(), value, ctx);
     }
-    static Json Write(const R& record) {
-        Json result = Json::object();
-        for (const FieldInfo& field : detail::RecordType<R>().fields)
-            result[field.name] = field.write(&record);
-        return result;
+    static void Write(const R& record, Json& out) {
+        detail::WriteRecord(out, &record, detail::RecordType<R>());
     }
     static void Remap(R& record, const RemapTable& remap) {
         const TypeInfo& type = detail::RecordType<R>();

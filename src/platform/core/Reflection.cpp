@@ -126,7 +126,7 @@ Json TypeInfo::WriteFields(const Object& object) const {
     for (const TypeInfo* type = this; type; type = type->base) {
         const void* from = type->cast(const_cast<Object*>(&object));
         for (const FieldInfo& field : type->fields)
-            result[field.name] = field.write(from);
+            field.write(from, result[field.name]);
     }
     return result;
 }

@@ -36,8 +36,9 @@ struct FieldInfo {
     /// Reads the value from scene data; returns an error text on failure.
     std::function<std::optional<std::string>(void* owner, const Json& value, LoadContext& ctx)>
         read;
-    /// Writes the value as scene data (references as names; used by the inspector and logs).
-    std::function<Json(const void* owner)> write;
+    /// Writes the value as scene data into out (references as names; used by the inspector
+    /// and logs).
+    std::function<void(const void* owner, Json& out)> write;
     /// Copies the value from one object to another, remapping references into the copy.
     std::function<void(const void* source, void* target, const RemapTable& remap)> copy;
 };
@@ -139,8 +140,8 @@ public:
         field.read = [member](void* owner, const Json& value, LoadContext& ctx) {
             return FieldTraits<V>::Read(static_cast<T*>(owner)->*member, value, ctx);
         };
-        field.write = [member](const void* owner) {
-            return FieldTraits<V>::Write(static_cast<const T*>(owner)->*member);
+        field.write = [member](const void* owner, Json& out) {
+            FieldTraits<V>::Write(static_cast<const T*>(owner)->*member, out);
         };
         field.copy = [member](const void* source, void* target, const RemapTable& remap) {
             V& value = static_cast<T*>(target)->*member;

@@ -1,6 +1,6 @@
 #include "platform/core/Resources.h"
 
-#include "platform/core/FieldTraits.h"
+#include "platform/core/FieldJson.h"
 #include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 

@@ -1,7 +1,7 @@
 #include "platform/core/SceneLoader.h"
 
 #include "platform/core/Behaviour.h"
-#include "platform/core/FieldTraits.h"
+#include "platform/core/FieldJson.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Enum.h"
 #include "platform/math/Vector2.h"
 
 #include <optional>
@@ -9,7 +10,7 @@
 namespace platform {
 
 /// Which on-screen stick a keyboard or gamepad stick moves.
-enum class JoystickSlot { None, Left, Right };
+GW_ENUM(JoystickSlot, None, Left, Right)
 
 /// The keyboard and gamepad bindings of the on-screen controls, read from
 /// "input-bindings.json" in the data folder (written with the defaults when absent):

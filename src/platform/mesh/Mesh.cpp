@@ -4,6 +4,8 @@
 #include "platform/core/Reflect.h"
 #include "platform/mesh/PrimitiveMesh.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <map>
 #include <memory>
@@ -225,10 +227,12 @@ std::optional<std::string> FieldTraits<Ref<Mesh>>::Read(Ref<Mesh>& out, const Js
     return std::nullopt;
 }
 
-Json FieldTraits<Ref<Mesh>>::Write(const Ref<Mesh>& ref) {
+void FieldTraits<Ref<Mesh>>::Write(const Ref<Mesh>& ref, Json& out) {
     Mesh* mesh = ref.get();
-    if (!mesh) return nullptr;
-    return mesh->path.empty() ? Json(mesh->name) : Json(mesh->path);
+    if (!mesh)
+        out = nullptr;
+    else
+        out = mesh->path.empty() ? mesh->name : mesh->path;
 }
 
 } // namespace platform

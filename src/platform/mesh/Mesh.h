@@ -88,7 +88,7 @@ class LoadContext;
 template <> struct FieldTraits<Ref<Mesh>> {
     static std::string TypeName() { return "Ref<Mesh>"; }
     static std::optional<std::string> Read(Ref<Mesh>& out, const Json& value, LoadContext& ctx);
-    static Json Write(const Ref<Mesh>& ref);
+    static void Write(const Ref<Mesh>& ref, Json& out);
     static void Remap(Ref<Mesh>&, const RemapTable&) {}
 };
 

@@ -7,9 +7,6 @@
 
 #include <cmath>
 
-GW_ENUM(platform::ForceMode, {"Force", 0}, {"Acceleration", 1}, {"Impulse", 2},
-        {"VelocityChange", 3})
-
 namespace platform {
 
 GW_REFLECT(Rigidbody) {

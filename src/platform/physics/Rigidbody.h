@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Enum.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -10,7 +11,7 @@ namespace platform {
 class PhysicsWorld;
 struct BodyState;
 
-enum class ForceMode { Force, Acceleration, Impulse, VelocityChange };
+GW_ENUM(ForceMode, Force, Acceleration, Impulse, VelocityChange)
 
 /// A simulated body. Its colliders are the ones on its object and on descendants without a
 /// body of their own. A dynamic body drives its transform after every physics step; a

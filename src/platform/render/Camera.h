@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Enum.h"
 #include "platform/core/FieldTraits.h"
 #include "platform/math/Color.h"
 #include "platform/math/Matrix4x4.h"
@@ -14,12 +15,11 @@ namespace platform {
 class RenderTexture;
 
 /// What a camera paints before drawing its scene.
-enum class CameraClearFlags {
-    Skybox,     ///< the sky gradient
-    SolidColor, ///< backgroundColor
-    Depth,      ///< keeps the colour of cameras drawn before (overlays)
-    Nothing,
-};
+GW_ENUM(CameraClearFlags,
+        Skybox,     ///< the sky gradient
+        SolidColor, ///< backgroundColor
+        Depth,      ///< keeps the colour of cameras drawn before (overlays)
+        Nothing)
 
 /// A view into the scene. It looks along its transform's forward (+z) with up (+y) up.
 /// Cameras draw in order of depth (lowest first) into the screen, or into targetTexture.
@@ -71,5 +71,3 @@ private:
 };
 
 } // namespace platform
-
-GW_ENUM(platform::CameraClearFlags, {"Skybox", 0}, {"SolidColor", 1}, {"Depth", 2}, {"Nothing", 3})

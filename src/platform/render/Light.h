@@ -1,12 +1,13 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Enum.h"
 #include "platform/core/FieldTraits.h"
 #include "platform/math/Color.h"
 
 namespace platform {
 
-enum class LightType { Directional, Point };
+GW_ENUM(LightType, Directional, Point)
 
 /// A light source. The first enabled directional light is the sun: it shades lit materials
 /// from its transform's forward direction and casts the scene's one shadow map.
@@ -27,5 +28,3 @@ public:
 };
 
 } // namespace platform
-
-GW_ENUM(platform::LightType, {"Directional", 0}, {"Point", 1})

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Enum.h"
 #include "platform/core/FieldTraits.h"
 #include "platform/ui/Graphic.h"
 
@@ -12,7 +13,7 @@ namespace platform {
 class Image : public Graphic {
     GW_OBJECT(Image, Graphic)
 public:
-    enum class Type { Simple, Filled };
+    GW_MEMBER_ENUM(Type, Simple, Filled)
 
     std::string sprite; ///< content path of the texture ("textures/ui/button.png"), or empty
     Type type = Type::Simple;
@@ -20,5 +21,3 @@ public:
 };
 
 } // namespace platform
-
-GW_ENUM(platform::Image::Type, {"Simple", 0}, {"Filled", 1})

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Enum.h"
 #include "platform/ui/RectTransform.h"
 
 #include <vector>
@@ -64,7 +65,7 @@ protected:
 class GridLayoutGroup : public LayoutGroup {
     GW_OBJECT(GridLayoutGroup, LayoutGroup)
 public:
-    enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
+    GW_MEMBER_ENUM(Constraint, Flexible, FixedColumnCount, FixedRowCount)
 
     Vector2 cellSize{100, 100};
     Vector2 spacing;
@@ -83,13 +84,9 @@ private:
 class ContentSizeFitter : public Behaviour {
     GW_OBJECT(ContentSizeFitter, Behaviour)
 public:
-    enum class FitMode { Unconstrained, PreferredSize };
+    GW_MEMBER_ENUM(FitMode, Unconstrained, PreferredSize)
     FitMode horizontalFit = FitMode::Unconstrained;
     FitMode verticalFit = FitMode::Unconstrained;
 };
 
 } // namespace platform
-
-GW_ENUM(platform::GridLayoutGroup::Constraint, {"Flexible", 0}, {"FixedColumnCount", 1},
-        {"FixedRowCount", 2})
-GW_ENUM(platform::ContentSizeFitter::FitMode, {"Unconstrained", 0}, {"PreferredSize", 1})

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Enum.h"
 #include "platform/input/InputBindings.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIBehaviour.h"
@@ -9,7 +10,7 @@
 namespace platform {
 
 /// Which registry a joystick writes its axes into.
-enum class AxisRegistryKind { Joystick, Virtual };
+GW_ENUM(AxisRegistryKind, Joystick, Virtual)
 
 /// An on-screen stick: dragging its knob up to movementRange from the centre writes the two
 /// named axes (-1..1, right and up positive); releasing it, or switching it off, puts both
@@ -21,7 +22,7 @@ enum class AxisRegistryKind { Joystick, Virtual };
 class OnScreenJoystick : public UIBehaviour {
     GW_OBJECT(OnScreenJoystick, UIBehaviour)
 public:
-    enum class Mode { Stick, TouchPad };
+    GW_MEMBER_ENUM(Mode, Stick, TouchPad)
 
     std::string horizontalAxisName = "Horizontal";
     std::string verticalAxisName = "Vertical";
@@ -54,7 +55,3 @@ private:
 };
 
 } // namespace platform
-
-GW_ENUM(platform::OnScreenJoystick::Mode, {"Stick", 0}, {"TouchPad", 1})
-GW_ENUM(platform::AxisRegistryKind, {"Joystick", 0}, {"Virtual", 1})
-GW_ENUM(platform::JoystickSlot, {"None", 0}, {"Left", 1}, {"Right", 2})

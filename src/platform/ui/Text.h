@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Enum.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/UiTypes.h"
 
@@ -7,7 +8,7 @@
 
 namespace platform {
 
-enum class HorizontalWrapMode { Wrap, Overflow };
+GW_ENUM(HorizontalWrapMode, Wrap, Overflow)
 
 /// A text in the UI font: size in canvas units, colour, alignment in its rectangle, and
 /// word wrapping at the rectangle's width (or one line per line break with Overflow).
@@ -28,5 +29,3 @@ public:
 };
 
 } // namespace platform
-
-GW_ENUM(platform::HorizontalWrapMode, {"Wrap", 0}, {"Overflow", 1})

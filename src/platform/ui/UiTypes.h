@@ -2,6 +2,7 @@
 
 // Small value types shared by the UI widgets.
 
+#include "platform/core/Enum.h"
 #include "platform/core/FieldTraits.h"
 #include "platform/math/Vector2.h"
 
@@ -52,17 +53,8 @@ struct RectOffset {
 };
 
 /// Where text or laid-out children sit inside their rectangle.
-enum class TextAnchor {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
-};
+GW_ENUM(TextAnchor, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
+        LowerLeft, LowerCenter, LowerRight)
 
 /// 0 left, 0.5 centre, 1 right.
 inline float HorizontalFraction(TextAnchor anchor) {
@@ -73,18 +65,7 @@ inline float VerticalFraction(TextAnchor anchor) {
     return 1.0f - static_cast<float>(static_cast<int>(anchor) / 3) * 0.5f;
 }
 
-} // namespace platform
-
-GW_ENUM(platform::TextAnchor, {"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2},
-        {"MiddleLeft", 3}, {"MiddleCenter", 4}, {"MiddleRight", 5}, {"LowerLeft", 6},
-        {"LowerCenter", 7}, {"LowerRight", 8})
-
-namespace platform {
-
 /// The way a slider or scrollbar grows: its value 0 is at the first named end.
-enum class SlideDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
+GW_ENUM(SlideDirection, LeftToRight, RightToLeft, BottomToTop, TopToBottom)
 
 } // namespace platform
-
-GW_ENUM(platform::SlideDirection, {"LeftToRight", 0}, {"RightToLeft", 1}, {"BottomToTop", 2},
-        {"TopToBottom", 3})

@@ -16,14 +16,7 @@ public:
     EventList bound; ///< the scene-data calls (their listeners are not used)
 
     void Invoke(T value) const {
-        // Copy: a call may change the list it came from.
-        std::vector<EventCall> snapshot = bound.calls;
-        for (const EventCall& call : snapshot) {
-            // A call without an argument of its own receives the value.
-            Argument argument = call.argument;
-            if (std::holds_alternative<std::monostate>(argument)) argument = value;
-            RunBoundCall(call, argument);
-        }
+        RunBoundCalls(bound.calls, Argument(value));
         listeners_.Invoke(value);
     }
     int AddListener(std::function<void(T)> listener) { return listeners_.Add(std::move(listener)); }
@@ -41,17 +34,14 @@ private:
     Event<T> listeners_;
 };
 
-/// Reads the bound calls of a value event: a call without an argument receives the value, so
-/// its method may take one.
-FieldError ReadValueEventCalls(EventList& out, const Json& value, LoadContext& ctx);
-
 template <class T> struct FieldTraits<ValueEvent<T>> {
     static std::string TypeName() { return "ValueEvent"; }
     static FieldError Read(ValueEvent<T>& out, const Json& value, LoadContext& ctx) {
-        return ReadValueEventCalls(out.bound, value, ctx);
+        // A call without an argument receives the value, so its method may take one.
+        return ReadEventCalls(out.bound, value, ctx, true);
     }
-    static Json Write(const ValueEvent<T>& event) {
-        return FieldTraits<EventList>::Write(event.bound);
+    static void Write(const ValueEvent<T>& event, Json& out) {
+        FieldTraits<EventList>::Write(event.bound, out);
     }
     static void Remap(ValueEvent<T>& event, const RemapTable& remap) {
         FieldTraits<EventList>::Remap(event.bound, remap);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Enum.h"
 #include "platform/core/FieldTraits.h"
 
 #include <cstdint>
@@ -7,11 +8,9 @@
 namespace Construction {
 
 /// Whether a machine's working part is running (the boring machine reports it).
-enum class CheckState : int32_t {
-    Check = 0, ///< working
-    None = 1,  ///< idle
-};
+GW_ENUM(CheckState,
+        Check = 0, ///< working
+        None = 1   ///< idle
+)
 
 } // namespace Construction
-
-GW_ENUM(Construction::CheckState, {"Check", 0}, {"None", 1})

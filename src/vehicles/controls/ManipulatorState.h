@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Enum.h"
 #include "platform/core/FieldTraits.h"
 
 #include <cstdint>
@@ -7,12 +8,8 @@
 namespace Construction {
 
 /// Where a spring-return lever stands.
-enum class ManipulatorState : int32_t {
-    Up = 0,
-    Down = 1,
-    Zero = 2, ///< the lever rests in the centre
-};
+GW_ENUM(ManipulatorState, Up = 0, Down = 1,
+        Zero = 2 ///< the lever rests in the centre
+)
 
 } // namespace Construction
-
-GW_ENUM(Construction::ManipulatorState, {"Up", 0}, {"Down", 1}, {"Zero", 2})

@@ -3,13 +3,14 @@
 #include "cameras/CameraInput.h"
 #include "cameras/CameraOrbit.h"
 #include "platform/core/Behaviour.h"
+#include "platform/core/Enum.h"
 #include "platform/core/FieldTraits.h"
 #include "vehicles/physics/VehicleCamera.h"
 
 namespace Construction {
 
 /// The views the main camera can show of the vehicle.
-enum class VehicleCameraMode { Chase, Orbit, Cockpit };
+GW_ENUM(VehicleCameraMode, Chase, Orbit, Cockpit)
 
 /// Switches the main camera between the chase view, the orbit view and the vehicle's cockpit
 /// viewpoint (its CockpitCamera marker). The vehicle is the chase camera's target.
@@ -47,5 +48,3 @@ private:
 };
 
 } // namespace Construction
-
-GW_ENUM(Construction::VehicleCameraMode, {"Chase", 0}, {"Orbit", 1}, {"Cockpit", 2});

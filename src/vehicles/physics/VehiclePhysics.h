@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "platform/core/Enum.h"
 #include "platform/core/FieldTraits.h"
 #include "platform/core/Routine.h"
 #include "platform/physics/Rigidbody.h"
@@ -13,7 +14,7 @@
 namespace Construction {
 
 /// Which wheels the engine turns.
-enum class VehicleDriveWheels { FrontWheels, RearWheels, AllWheels };
+GW_ENUM(VehicleDriveWheels, FrontWheels, RearWheels, AllWheels)
 
 /// The result of the tracked input mapping for one physics step.
 struct TrackedDriveInput {
@@ -120,5 +121,3 @@ private:
 };
 
 } // namespace Construction
-
-GW_ENUM(Construction::VehicleDriveWheels, {"FrontWheels", 0}, {"RearWheels", 1}, {"AllWheels", 2});

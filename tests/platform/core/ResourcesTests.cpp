@@ -1,3 +1,4 @@
+#include "platform/core/Enum.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Resources.h"
 #include "support/TestWorld.h"
@@ -12,7 +13,7 @@ using testing_support::TestWorld;
 
 namespace assets_test {
 
-enum class Kind { None = 0, Truck = 3, Crane = 4 };
+GW_ENUM(Kind, None = 0, Truck = 3, Crane = 4)
 
 struct Entry {
     std::string id;
@@ -34,11 +35,6 @@ public:
     double weight = 0;
 };
 
-} // namespace assets_test
-
-GW_ENUM(assets_test::Kind, {"None", 0}, {"Truck", 3}, {"Crane", 4})
-
-namespace assets_test {
 GW_REFLECT(Catalogue) {
     t.Field("entries", &Catalogue::entries);
     t.Field("price", &Catalogue::price);
