@@ -94,6 +94,11 @@ fs::path ReplaceContentFile(const std::string& relativePath) {
     return root / relative;
 }
 
+void ResetContent() {
+    std::error_code ignored;
+    fs::remove_all(ScratchFolder() / "content", ignored);
+}
+
 void WriteFile(const fs::path& path, std::string_view contents) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(contents.data(), static_cast<std::streamsize>(contents.size()));

@@ -36,6 +36,10 @@ std::filesystem::path ShippedContent();
 /// the game's content root. Returns the file's full path, for WriteFile.
 std::filesystem::path ReplaceContentFile(const std::string& relativePath);
 
+/// Forgets every file replaced so far: the next ReplaceContentFile starts from the shipped
+/// content again.
+void ResetContent();
+
 /// Writes the file whole; aborts when it cannot (a target must not test a stale file).
 void WriteFile(const std::filesystem::path& path, std::string_view contents);
 
