@@ -3,11 +3,14 @@
 #include "FuzzSupport.h"
 
 #include "platform/core/World.h"
+#include "platform/io/FileSystem.h"
 #include "platform/io/Paths.h"
 #include "profile/PlayerData.h"
 #include "profile/PlayerProfile.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <limits>
 
 using Construction::ContractData;
 using Construction::PlayerData;
@@ -61,5 +64,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const PlayerData second = StartOnce();
     if (!(second == first))
         fuzzing::Fail("the saved profile reads back differently at the next start");
+
+    // Progress on top of it, at the limits of every counter: the numbers stop at their
+    // limits, and what was saved is what the profile holds.
+    {
+        platform::World world;
+        PlayerProfile* profile = PlayerProfile::Activate();
+        world.RunFrame(0.02f);
+        constexpr int most = std::numeric_limits<int>::max();
+        profile->ChangeMoney(most, true);
+        profile->FailMission(true);
+        profile->FinishMission(most, most, true);
+        profile->FinishContract(most, true);
+        profile->ChangeMoney(std::numeric_limits<int>::min(), true);
+        const std::optional<std::string> saved = platform::FileSystem::ReadText(profile->dataPath);
+        std::optional<PlayerData> stored =
+            saved ? PlayerData::FromJson(*saved, nullptr) : std::nullopt;
+        if (!stored || !(*stored == profile->ToPlayerData()))
+            fuzzing::Fail("the saved progress differs from the profile's");
+    }
     return 0;
 }
