@@ -1,5 +1,5 @@
-// A scene file, through the game's scene loading into a world: any bytes are refused with
-// the file's name or build a scene whose objects wake, start and run a few frames.
+// A scene file, through the game's scene loading into a world: any bytes are refused (the
+// running scene stays) or build a scene whose objects wake, start and run a few frames.
 #include "FuzzSupport.h"
 
 #include "platform/audio/AudioDevice.h"

@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string error;
     platform::Template* source = platform::Resources::LoadTemplate("templates/fuzz.json", &error);
     if (!source) {
-        if (error.empty()) fuzzing::Fail("a template was refused without a reason");
+        if (error.find("templates/fuzz.json") == std::string::npos)
+            fuzzing::Fail("a template was refused without its file's name: " + error);
         return 0;
     }
     platform::GameObject* built = platform::Instantiate(*source);
