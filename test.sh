@@ -3,6 +3,8 @@
 #   ./test.sh           release build in build/
 #   ./test.sh --asan    also a build with AddressSanitizer and UBSan in build-asan/
 #   ./test.sh --clang   also a release build with clang, warnings as errors, in build-clang/
+# When clang with libFuzzer is present (scripts/install-deps installs it), the fuzz targets
+# are built in build-fuzz/ as well and each replays its corpus and tries a few new inputs.
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -19,6 +21,23 @@ for option in "$@"; do
     *) echo "unknown option: $option (try --asan or --clang)" >&2; exit 2 ;;
   esac
 done
+
+has_libfuzzer() {
+  command -v clang++ >/dev/null || return 1
+  local probe
+  probe=$(mktemp -d)
+  echo 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }' \
+    >"$probe/probe.cpp"
+  clang++ -fsanitize=fuzzer "$probe/probe.cpp" -o "$probe/probe" >/dev/null 2>&1
+  local found=$?
+  rm -rf "$probe"
+  return $found
+}
+if has_libfuzzer; then
+  presets+=(fuzz)
+else
+  echo "test.sh: clang with libFuzzer not found; the fuzz targets are skipped" >&2
+fi
 
 for preset in "${presets[@]}"; do
   cmake --preset "$preset"

@@ -6,6 +6,7 @@
 #include "platform/render/Screen.h"
 #include "platform/ui/OnScreenJoystick.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Construction {
@@ -16,6 +17,15 @@ namespace {
 constexpr float kDegreesPerAxis = 5;
 
 bool Pressed(const char* button) { return platform::Input::GetGamepadButton(button); }
+
+// A sensitivity preference that is not a positive number counts as the default. The file can
+// be edited by hand: a value beyond any real setting is held at the largest one, because a
+// turn or zoom of that many degrees or metres would put the view at infinity.
+float Sensitivity(const char* key) {
+    float sensitivity = platform::PlayerPrefs::GetFloat(key, 1.0f);
+    if (!(sensitivity > 0)) return 1;
+    return std::min(sensitivity, CameraInput::MaxSensitivity);
+}
 
 } // namespace
 
@@ -29,8 +39,7 @@ bool CameraInput::RightStickTakenByUi() {
 void CameraInput::Update(float deltaTime, bool write) {
     using platform::Input;
     using platform::Vector2;
-    float sensitivity = platform::PlayerPrefs::GetFloat(SensitivityKey, 1.0f);
-    if (!(sensitivity > 0)) sensitivity = 1;
+    float sensitivity = Sensitivity(SensitivityKey);
     float pixels = DragPixelsPerAxis * static_cast<float>(platform::Screen::height()) / 1080.0f;
     if (!(pixels > 0)) pixels = DragPixelsPerAxis;
 
@@ -80,8 +89,7 @@ void CameraInput::Update(float deltaTime, bool write) {
     zoom_ = 0;
     float wheel = Input::mouseScrollDelta().y;
     if (wheel != 0 && !Input::IsPointerOverUi(0)) {
-        float zoomSensitivity = platform::PlayerPrefs::GetFloat(ZoomSensitivityKey, 1.0f);
-        if (!(zoomSensitivity > 0)) zoomSensitivity = 1;
+        float zoomSensitivity = Sensitivity(ZoomSensitivityKey);
         // Turning the wheel away brings the camera closer.
         zoom_ = -wheel * WheelStep * zoomSensitivity;
     }

@@ -37,6 +37,8 @@ public:
     static constexpr float StickDegreesPerSecond = 120;
     /// World units of zoom per wheel notch.
     static constexpr float WheelStep = 2;
+    /// The largest sensitivity taken from the preferences (ten times the default).
+    static constexpr float MaxSensitivity = 10;
 
     /// Reads this frame's input and, with `write`, writes the pad axes (a watcher that only
     /// asks whether the player wants the view leaves them to the orbit).

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
+
 using namespace Construction;
 using platform::AxisRegistry;
 using platform::Input;
@@ -104,6 +107,29 @@ TEST(CameraInput, SensitivityAndInversionComeFromThePreferences) {
         EXPECT_NEAR(f.orbit->x - yaw, c.yaw, 1e-3f) << c.sensitivity << c.invertX << c.invertY;
         EXPECT_NEAR(f.orbit->y - 20, c.pitch, 1e-3f) << c.sensitivity << c.invertX << c.invertY;
     }
+}
+
+// The preferences file can be edited by hand: a sensitivity beyond any setting turns and zooms
+// as the largest one does, and the view stays a real place.
+TEST(CameraInput, SensitivityFromTheFileIsHeldAtTheLargestSetting) {
+    auto turnAndZoom = [](float sensitivity) {
+        ViewFixture f;
+        PlayerPrefs::SetFloat(CameraInput::SensitivityKey, sensitivity);
+        PlayerPrefs::SetFloat(CameraInput::ZoomSensitivityKey, sensitivity);
+        float yaw = f.orbit->x;
+        f.MouseDrag(0, {2, 0}, 2);
+        Input::InjectMouseWheel({0, -1});
+        f.test.Step();
+        return std::pair(f.orbit->x - yaw, f.orbit->distance);
+    };
+    const auto largest = turnAndZoom(10); // the largest setting
+    for (float sensitivity : {3.4e38f, 1e30f}) {
+        const auto [turn, distance] = turnAndZoom(sensitivity);
+        EXPECT_TRUE(std::isfinite(turn) && std::isfinite(distance)) << sensitivity;
+        EXPECT_NEAR(turn, largest.first, 1e-3f) << sensitivity;
+        EXPECT_NEAR(distance, largest.second, 1e-3f) << sensitivity;
+    }
+    EXPECT_NEAR(largest.first, 10, 1e-3f); // 4 px of a full 20 px axis (5 degrees), ten times
 }
 
 // A press that lands on the UI (a stick, a button) is no view drag, and the wheel over the UI
