@@ -106,7 +106,8 @@ private:
         if (!value.is_string() || value.get<std::string>().empty())
             scope.Fail(path, "\"model\" must be a content path");
         const std::string model = value.get<std::string>();
-        if (!TheModelBuilder()) scope.Fail(path, "cannot load model " + model + ": no model loader");
+        if (!TheModelBuilder())
+            scope.Fail(path, "cannot load model " + model + ": no model loader");
         size_t first = tree.objects.size();
         if (auto error = TheModelBuilder()(model, *object, tree)) scope.Fail(path, *error);
         modelOf[object] = model;
@@ -128,8 +129,7 @@ private:
             scope.Fail(parentPath, "node \"" + nodePath + "\": the parent has no model");
         Transform* found = parent->transform()->Find(nodePath);
         if (!found || !modelOf.count(found->gameObject()))
-            scope.Fail(parentPath,
-                       "node \"" + nodePath + "\" is not in model " + model->second);
+            scope.Fail(parentPath, "node \"" + nodePath + "\" is not in model " + model->second);
         GameObject* object = found->gameObject();
         // The entry's path is the node's full path, so errors below it name the node.
         std::vector<std::string> between;

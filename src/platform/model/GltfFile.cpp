@@ -31,9 +31,9 @@ std::optional<std::string> ReadGlb(const std::string& fullPath, tinygltf::Model&
     std::string error, warning;
     std::string base = std::filesystem::path(fullPath).parent_path().string();
     if (!reader.LoadBinaryFromMemory(&out, &error, &warning, bytes.data(),
-                                     static_cast<unsigned int>(bytes.size()), base))
-    {
-        while (!error.empty() && (error.back() == '\n' || error.back() == ' ')) error.pop_back();
+                                     static_cast<unsigned int>(bytes.size()), base)) {
+        while (!error.empty() && (error.back() == '\n' || error.back() == ' '))
+            error.pop_back();
         return error.empty() ? std::string("malformed glTF file") : error;
     }
     return std::nullopt;

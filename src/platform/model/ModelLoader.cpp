@@ -48,9 +48,9 @@ std::optional<std::string> ReadFloats(const gltf::Model& file, int index, int wi
     if (componentSize <= 0) return "accessor " + std::to_string(index) + " has a bad type";
     size_t stride = view.byteStride ? view.byteStride : size_t(componentSize) * components;
     size_t start = view.byteOffset + accessor.byteOffset;
-    size_t last = accessor.count ? start + stride * (accessor.count - 1) +
-                                       size_t(componentSize) * components
-                                 : start;
+    size_t last = accessor.count
+                      ? start + stride * (accessor.count - 1) + size_t(componentSize) * components
+                      : start;
     if (last > buffer.data.size() || last > view.byteOffset + view.byteLength)
         return "accessor " + std::to_string(index) + " runs past its buffer";
     out.resize(accessor.count * width);
@@ -60,7 +60,9 @@ std::optional<std::string> ReadFloats(const gltf::Model& file, int index, int wi
             const unsigned char* at = element + size_t(c) * componentSize;
             float value = 0;
             switch (accessor.componentType) {
-            case TINYGLTF_COMPONENT_TYPE_FLOAT: std::memcpy(&value, at, 4); break;
+            case TINYGLTF_COMPONENT_TYPE_FLOAT:
+                std::memcpy(&value, at, 4);
+                break;
             case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
                 value = *at / (accessor.normalized ? 255.0f : 1.0f);
                 break;
@@ -70,7 +72,8 @@ std::optional<std::string> ReadFloats(const gltf::Model& file, int index, int wi
                 value = v / (accessor.normalized ? 65535.0f : 1.0f);
                 break;
             }
-            default: return "accessor " + std::to_string(index) + " has an unsupported type";
+            default:
+                return "accessor " + std::to_string(index) + " has an unsupported type";
             }
             out[i * width + c] = value;
         }
@@ -141,8 +144,7 @@ Material ReadMaterial(const gltf::Model& file, int index) {
     // KHR_materials_emissive_strength scales the emissive colour past 1.
     if (auto it = source.extensions.find("KHR_materials_emissive_strength");
         it != source.extensions.end() && it->second.Has("emissiveStrength")) {
-        float strength =
-            static_cast<float>(it->second.Get("emissiveStrength").GetNumberAsDouble());
+        float strength = static_cast<float>(it->second.Get("emissiveStrength").GetNumberAsDouble());
         emission = Color(emission.r * strength, emission.g * strength, emission.b * strength, 1);
     }
     material.emission = emission;
@@ -363,11 +365,11 @@ std::optional<std::string> ModelLoader::Build(const std::string& contentPath, Ga
         return object;
     };
     auto addPart = [](GameObject* object, const ModelPart& part) {
-        auto* filter = static_cast<MeshFilter*>(
-            object->AttachComponent(std::make_unique<MeshFilter>()));
+        auto* filter =
+            static_cast<MeshFilter*>(object->AttachComponent(std::make_unique<MeshFilter>()));
         filter->SetSharedMesh(part.mesh);
-        auto* renderer = static_cast<MeshRenderer*>(
-            object->AttachComponent(std::make_unique<MeshRenderer>()));
+        auto* renderer =
+            static_cast<MeshRenderer*>(object->AttachComponent(std::make_unique<MeshRenderer>()));
         renderer->material = part.material;
     };
     for (size_t i = 0; i < model->nodes.size(); ++i) {

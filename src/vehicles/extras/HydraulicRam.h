@@ -19,10 +19,10 @@ namespace Construction {
 class HydraulicRam : public platform::Behaviour {
     GW_OBJECT(HydraulicRam, platform::Behaviour)
 public:
-    platform::Ref<platform::Transform> target;          ///< the other end's pin
-    platform::Vector3 up = platform::Vector3(0, 1, 0);  ///< roll hint, parent's frame
+    platform::Ref<platform::Transform> target;              ///< the other end's pin
+    platform::Vector3 up = platform::Vector3(0, 1, 0);      ///< roll hint, parent's frame
     std::vector<platform::Ref<platform::Transform>> stages; ///< telescopic stages, inner last
-    float retractedLength = 0;                          ///< m, pin to pin with stages home
+    float retractedLength = 0;                              ///< m, pin to pin with stages home
 
     void LateUpdate() override;
     /// Pin to pin distance, m (0 without a target).

@@ -70,12 +70,16 @@ TEST_F(ModelLoaderTest, MaterialsCarryColourTransparencyAndEmission) {
     ASSERT_NE(rig, nullptr);
     Transform* root = rig->transform();
     // The turret has paint and glass: the second material sits on a child "Turret.1".
-    const Material& paint = root->Find("Base/Turret")->gameObject()->GetComponent<MeshRenderer>()->material;
+    const Material& paint =
+        root->Find("Base/Turret")->gameObject()->GetComponent<MeshRenderer>()->material;
     const Material& glass =
         root->Find("Base/Turret/Turret.1")->gameObject()->GetComponent<MeshRenderer>()->material;
-    const Material& lamp = root->Find("Base/Turret/Lamp")->gameObject()->GetComponent<MeshRenderer>()->material;
-    const Material& steel =
-        root->Find("Base/Turret/ArmPivot/Arm")->gameObject()->GetComponent<MeshRenderer>()->material;
+    const Material& lamp =
+        root->Find("Base/Turret/Lamp")->gameObject()->GetComponent<MeshRenderer>()->material;
+    const Material& steel = root->Find("Base/Turret/ArmPivot/Arm")
+                                ->gameObject()
+                                ->GetComponent<MeshRenderer>()
+                                ->material;
 
     EXPECT_NEAR(paint.color.r, 0xF2 / 255.0f, 1e-3f);
     EXPECT_NEAR(paint.color.g, 0xB7 / 255.0f, 1e-3f);
@@ -133,7 +137,11 @@ TEST_F(ModelLoaderTest, InstancesShareTheLoadedMeshes) {
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     auto meshOf = [](GameObject* rig) {
-        return rig->transform()->Find("Base/Turret")->gameObject()->GetComponent<MeshFilter>()->sharedMesh();
+        return rig->transform()
+            ->Find("Base/Turret")
+            ->gameObject()
+            ->GetComponent<MeshFilter>()
+            ->sharedMesh();
     };
     EXPECT_NE(meshOf(first), nullptr);
     EXPECT_EQ(meshOf(first), meshOf(second));
@@ -165,7 +173,8 @@ TEST_F(ModelLoaderTest, LoadErrorsNameTheFileAndTheNode) {
     };
     for (const Case& c : cases) {
         test.WriteContent("templates/rig.json", c.templateText);
-        LoadResult result = SceneLoader::BuildTemplate(*Resources::LoadTemplate("templates/rig.json"));
+        LoadResult result =
+            SceneLoader::BuildTemplate(*Resources::LoadTemplate("templates/rig.json"));
         EXPECT_FALSE(result.ok()) << c.templateText;
         EXPECT_NE(result.error.find(c.expected), std::string::npos)
             << "error: " << result.error << "\nexpected: " << c.expected;
