@@ -2,7 +2,8 @@
 # Rebuilds every machine model into content/models/ from the scripts in this folder.
 #   tools/models/build.sh           write content/models/*.glb
 #   tools/models/build.sh --check   build into a temporary folder and compare node names and
-#                                   poses with the committed files (exit 1 when they differ)
+#                                   poses with the committed files (exit 1 when they differ;
+#                                   77, skipped, when Blender is not installed)
 # Installs Blender and NumPy (its glTF exporter needs it) from Debian when they are missing.
 set -euo pipefail
 
@@ -11,11 +12,18 @@ repo=$(cd "$here/../.." && pwd)
 # description script : file written (content/models/<name>.glb, or a path from the repo root)
 models=(excavator:Excavator truck:Truck testarm:tests/platform/model/fixtures/TestArm.glb)
 
+check=0
+[[ "${1:-}" == "--check" ]] && check=1
+
 missing=()
 for package in blender python3-numpy; do
   status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)
   [[ "$status" == "install ok installed" ]] || missing+=("$package")
 done
+if [[ ${#missing[@]} -gt 0 && $check -eq 1 ]]; then
+  echo "build.sh: ${missing[*]} not installed, rebuild check skipped"
+  exit 77
+fi
 if [[ ${#missing[@]} -gt 0 ]]; then
   echo "build.sh: installing ${missing[*]}"
   as_root=()
@@ -24,8 +32,6 @@ if [[ ${#missing[@]} -gt 0 ]]; then
   "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y "${missing[@]}"
 fi
 
-check=0
-[[ "${1:-}" == "--check" ]] && check=1
 out="$repo/content/models"
 if [[ $check -eq 1 ]]; then
   out=$(mktemp -d)
