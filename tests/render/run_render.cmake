@@ -20,7 +20,9 @@ execute_process(
 if(NOT exit_code EQUAL 0 OR NOT EXISTS ${shot})
   message(FATAL_ERROR "the demo run failed (exit ${exit_code})\n${out}\n${err}")
 endif()
-execute_process(COMMAND ${COMPARE} ${shot} ${REFERENCE} ${OUTPUT_DIR}/${SCENE}_diff.png
+# LIMITS: "MEAN|STRONG_PERCENT" to compare more tightly than the defaults.
+string(REPLACE "|" ";" limits "${LIMITS}")
+execute_process(COMMAND ${COMPARE} ${shot} ${REFERENCE} ${OUTPUT_DIR}/${SCENE}_diff.png ${limits}
                 RESULT_VARIABLE compare_code
                 OUTPUT_VARIABLE compare_out
                 ERROR_VARIABLE compare_err)
