@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -20,9 +21,18 @@ namespace platform {
 
 namespace {
 
+/// A loaded file and the size and time it had, so a rewritten file is read again.
+struct CachedModel {
+    std::unique_ptr<Model> model;
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type written;
+};
+
 struct ModelCache {
     /// Keyed by the file's full path, so a test that moves the content root loads afresh.
-    std::map<std::string, std::unique_ptr<Model>> models;
+    std::map<std::string, CachedModel> models;
+    /// Models replaced by a newer file: objects built from them keep their meshes.
+    std::vector<std::unique_ptr<Model>> replaced;
 };
 
 ModelCache& TheCache() {
@@ -339,7 +349,15 @@ const Model* ModelLoader::Load(std::string_view contentPath, std::string* error)
     std::string full = Resources::FullPath(contentPath, &pathError);
     if (full.empty()) return fail(pathError);
     ModelCache& cache = TheCache();
-    if (auto it = cache.models.find(full); it != cache.models.end()) return it->second.get();
+    std::error_code statError;
+    std::uintmax_t size = std::filesystem::file_size(full, statError);
+    std::filesystem::file_time_type written = std::filesystem::last_write_time(full, statError);
+    if (auto it = cache.models.find(full); it != cache.models.end()) {
+        if (!statError && it->second.size == size && it->second.written == written)
+            return it->second.model.get();
+        cache.replaced.push_back(std::move(it->second.model));
+        cache.models.erase(it);
+    }
 
     gltf::Model file;
     if (auto readError = gltf::ReadGlb(full, file)) return fail(*readError);
@@ -349,7 +367,8 @@ const Model* ModelLoader::Load(std::string_view contentPath, std::string* error)
         ReleaseMeshes(*model);
         return fail(*readError);
     }
-    return cache.models.emplace(full, std::move(model)).first->second.get();
+    CachedModel entry{std::move(model), size, written};
+    return cache.models.emplace(full, std::move(entry)).first->second.model.get();
 }
 
 std::optional<std::string> ModelLoader::Build(const std::string& contentPath, GameObject& root,
@@ -388,9 +407,13 @@ std::optional<std::string> ModelLoader::Build(const std::string& contentPath, Ga
 }
 
 void ModelLoader::ClearCache() {
-    for (auto& [path, model] : TheCache().models)
+    ModelCache& cache = TheCache();
+    for (auto& [path, entry] : cache.models)
+        ReleaseMeshes(*entry.model);
+    for (auto& model : cache.replaced)
         ReleaseMeshes(*model);
-    TheCache().models.clear();
+    cache.models.clear();
+    cache.replaced.clear();
 }
 
 namespace {

@@ -50,8 +50,9 @@ struct Model {
 /// is drawn unlit in its emissive colour, so lamps glow at night and in shadow.
 class ModelLoader {
 public:
-    /// The model at a content path, loaded on first use and cached by file; null with an
-    /// error line naming the file for a missing or malformed file.
+    /// The model at a content path, loaded on first use and cached by file (read again when
+    /// the file's size or time changes); null with an error line naming the file for a
+    /// missing or malformed file.
     static const Model* Load(std::string_view contentPath, std::string* error = nullptr);
     /// Builds one object per node under `root` (first part's mesh and renderer on the node,
     /// further parts on children named "<node>.<n>") and appends them to `tree`.

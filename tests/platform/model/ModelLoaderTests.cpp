@@ -147,6 +147,21 @@ TEST_F(ModelLoaderTest, InstancesShareTheLoadedMeshes) {
     EXPECT_EQ(meshOf(first), meshOf(second));
 }
 
+TEST_F(ModelLoaderTest, ARewrittenFileIsReadAgainAndOldObjectsKeepTheirMeshes) {
+    GameObject* before = Build(R"({ "name": "Rig", "model": "models/TestArm.glb" })");
+    ASSERT_NE(before, nullptr);
+    const Model* first = ModelLoader::Load("models/TestArm.glb");
+    // The same file written again with one byte more (padding after the binary chunk).
+    test.WriteContent("models/TestArm.glb", FixtureBytes() + std::string(1, '\0'));
+    const Model* second = ModelLoader::Load("models/TestArm.glb");
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first, second);
+    Mesh* old =
+        before->transform()->Find("Base")->gameObject()->GetComponent<MeshFilter>()->sharedMesh();
+    ASSERT_NE(old, nullptr);
+    EXPECT_GT(old->vertexCount(), 0);
+}
+
 TEST_F(ModelLoaderTest, LoadErrorsNameTheFileAndTheNode) {
     test.WriteContent("models/Broken.glb", "glTF but not really a binary glTF file at all");
     test.WriteContent("models/Text.glb", "{ \"asset\": {} }");
