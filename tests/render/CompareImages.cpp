@@ -40,9 +40,13 @@ bool Read(const char* file, Picture& out) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: render-compare ACTUAL.png REFERENCE.png [DIFF.png]\n");
+        std::fprintf(stderr, "usage: render-compare ACTUAL.png REFERENCE.png [DIFF.png "
+                             "[MEAN_LIMIT STRONG_PERCENT_LIMIT]]\n");
         return 2;
     }
+    // A picture where the subject fills less of the frame checks it with tighter limits.
+    double maxMean = argc > 5 ? std::atof(argv[4]) : kMaxMeanDifference;
+    double maxStrong = argc > 5 ? std::atof(argv[5]) / 100 : kMaxShareOfStrongChanges;
     Picture actual, reference;
     if (!Read(argv[1], actual) || !Read(argv[2], reference)) return 1;
 
@@ -87,10 +91,10 @@ int main(int argc, char** argv) {
     double strongShare = static_cast<double>(strong) / pixels;
     std::printf(
         "mean difference %.2f (limit %.1f), strongly changed pixels %.2f%% (limit %.1f%%)\n", mean,
-        kMaxMeanDifference, strongShare * 100, kMaxShareOfStrongChanges * 100);
+        maxMean, strongShare * 100, maxStrong * 100);
     if (argc > 3)
         stbi_write_png(argv[3], actual.width, actual.height, 3, diff.data(), actual.width * 3);
-    if (mean > kMaxMeanDifference || strongShare > kMaxShareOfStrongChanges) {
+    if (mean > maxMean || strongShare > maxStrong) {
         std::fprintf(stderr, "the picture does not match the reference\n");
         return 1;
     }

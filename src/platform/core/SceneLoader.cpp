@@ -57,6 +57,11 @@ public:
 /// that the code walking transforms could not get through.
 constexpr int MAX_OBJECT_DEPTH = 64;
 
+SceneLoader::ModelBuilder& TheModelBuilder() {
+    static SceneLoader::ModelBuilder builder = nullptr;
+    return builder;
+}
+
 class Builder {
 public:
     StagedTree tree;
@@ -66,6 +71,7 @@ public:
                             const std::string& parentPath) {
         if (!node.is_object()) scope.Fail(parentPath, "an object entry must be a JSON object");
         if (node.contains("template")) return BuildTemplateEntry(node, scope, parent, parentPath);
+        if (node.contains("node")) return BuildNodeEntry(node, scope, parent, parentPath);
 
         std::string name = "GameObject";
         if (auto it = node.find("name"); it != node.end()) {
@@ -91,6 +97,50 @@ public:
 
 private:
     int childDepth = 0; ///< levels of children around the object being built, all files
+    /// The model file each object built from a model (and each object carrying one) came
+    /// from, for node lookups and their errors.
+    std::map<const GameObject*, std::string> modelOf;
+
+    void BuildModel(GameObject* object, const Json& value, FileScope& scope,
+                    const std::string& path) {
+        if (!value.is_string() || value.get<std::string>().empty())
+            scope.Fail(path, "\"model\" must be a content path");
+        const std::string model = value.get<std::string>();
+        if (!TheModelBuilder())
+            scope.Fail(path, "cannot load model " + model + ": no model loader");
+        size_t first = tree.objects.size();
+        if (auto error = TheModelBuilder()(model, *object, tree)) scope.Fail(path, *error);
+        modelOf[object] = model;
+        for (size_t i = first; i < tree.objects.size(); ++i)
+            modelOf[tree.objects[i].get()] = model;
+    }
+
+    /// An entry naming a node of a model already built under the parent.
+    GameObject* BuildNodeEntry(const Json& node, FileScope& scope, GameObject* parent,
+                               const std::string& parentPath) {
+        const Json& value = node["node"];
+        if (!value.is_string() || value.get<std::string>().empty())
+            scope.Fail(parentPath, "\"node\" must be a node path such as \"Body/Tower\"");
+        const std::string nodePath = value.get<std::string>();
+        if (node.contains("name"))
+            scope.Fail(parentPath, "node \"" + nodePath + "\": a node keeps its model's name");
+        auto model = parent ? modelOf.find(parent) : modelOf.end();
+        if (model == modelOf.end())
+            scope.Fail(parentPath, "node \"" + nodePath + "\": the parent has no model");
+        Transform* found = parent->transform()->Find(nodePath);
+        if (!found || !modelOf.count(found->gameObject()))
+            scope.Fail(parentPath, "node \"" + nodePath + "\" is not in model " + model->second);
+        GameObject* object = found->gameObject();
+        // The entry's path is the node's full path, so errors below it name the node.
+        std::vector<std::string> between;
+        for (Transform* t = found->parent(); t && t != parent->transform(); t = t->parent())
+            between.push_back(t->gameObject()->name);
+        std::string nodeParent = parentPath;
+        for (auto name = between.rbegin(); name != between.rend(); ++name)
+            nodeParent += (nodeParent.empty() ? "" : "/") + *name;
+        ApplyEntry(object, node, scope, nodeParent, true);
+        return object;
+    }
 
     GameObject* NewObject(const std::string& name, GameObject* parent) {
         tree.objects.push_back(std::make_unique<GameObject>(name));
@@ -205,9 +255,11 @@ private:
     void ApplyEntry(GameObject* object, const Json& node, FileScope& scope,
                     const std::string& parentPath, bool isTemplateEntry) {
         std::string path = parentPath.empty() ? object->name : parentPath + "/" + object->name;
+        if (auto it = node.find("model"); it != node.end()) BuildModel(object, *it, scope, path);
         for (auto it = node.begin(); it != node.end(); ++it) {
             const std::string& key = it.key();
-            if (key == "template" || key == "name" || key == "components" || key == "children")
+            if (key == "template" || key == "name" || key == "components" || key == "children" ||
+                key == "model" || key == "node")
                 continue;
             if (!ApplyObjectKey(object, key, it.value(), scope, path))
                 scope.Fail(path, "unknown key \"" + key + "\"");
@@ -227,6 +279,8 @@ private:
 };
 
 } // namespace
+
+void SceneLoader::SetModelBuilder(ModelBuilder builder) { TheModelBuilder() = builder; }
 
 LoadResult SceneLoader::LoadSceneFile(const std::string& contentPath) {
     LoadResult result;

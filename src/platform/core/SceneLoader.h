@@ -3,6 +3,7 @@
 #include "platform/core/Reflection.h"
 #include "platform/core/World.h"
 
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -28,8 +29,21 @@ struct LoadResult {
 /// A template entry takes name, id, tag, active, layer and transform from the entry; entry
 /// components set fields of the template root's component of that type (or add one); entry
 /// children are added under the template root.
+///
+/// Models: an object with `"model": "models/x.glb"` gets the model's nodes as children (one
+/// object per node, with its mesh and material). A child entry `{ "node": "Body/Tower", ... }`
+/// names such a node by its path below the entry's parent instead of making a new object; its
+/// id, tag, active, layer, transform, components (which set fields of the node's component of
+/// that type, or add one) and children apply to the node.
 class SceneLoader {
 public:
+    /// Builds the nodes of a model file under `root`, appending every new object to `tree`
+    /// (parents first, not as roots). Returns an error line naming the file, or nullopt.
+    using ModelBuilder = std::optional<std::string> (*)(const std::string& contentPath,
+                                                        GameObject& root, StagedTree& tree);
+    /// Set by the model module when it is linked; without it "model" keys are an error.
+    static void SetModelBuilder(ModelBuilder builder);
+
     static LoadResult LoadSceneFile(const std::string& contentPath);
     static LoadResult BuildScene(const Json& scene, const std::string& file);
     static LoadResult BuildTemplate(const Template& source);

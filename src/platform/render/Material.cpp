@@ -13,6 +13,9 @@ void Material::Reflect(TypeBuilder<Material>& t) {
     t.Field("lit", &Material::lit);
     t.Field("vertexColors", &Material::vertexColors);
     t.Field("transparent", &Material::transparent);
+    t.Field("metallic", &Material::metallic);
+    t.Field("roughness", &Material::roughness);
+    t.Field("emission", &Material::emission);
 }
 
 Texture2D* Material::ResolveTexture() const {
@@ -30,7 +33,9 @@ bool Material::SameLook(const Material& other) const {
            mainTextureOffset.y == other.mainTextureOffset.y &&
            mainTextureScale.x == other.mainTextureScale.x &&
            mainTextureScale.y == other.mainTextureScale.y && lit == other.lit &&
-           vertexColors == other.vertexColors && transparent == other.transparent;
+           vertexColors == other.vertexColors && transparent == other.transparent &&
+           metallic == other.metallic && roughness == other.roughness &&
+           emission.Equals(other.emission);
 }
 
 } // namespace platform

@@ -22,6 +22,10 @@ struct Material {
     bool lit = true;           ///< shaded by the sun and ambient light (false: flat colour)
     bool vertexColors = false; ///< multiplies the colour by the mesh's vertex colours
     bool transparent = false;  ///< blended by alpha, drawn after the opaque surfaces
+    float metallic = 0;        ///< 0 dielectric (paint, rubber) .. 1 bare metal
+    float roughness = 1;       ///< 0 mirror-smooth .. 1 fully matte
+    /// Light the surface gives off by itself (lamps, beacons); black for none.
+    Color emission = Color::black();
 
     /// A texture set from code; it takes the place of mainTexture while it lives.
     Ref<Texture2D> texture;
