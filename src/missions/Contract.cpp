@@ -1,14 +1,14 @@
 #include "missions/Contract.h"
 
+#include "gui/GUIController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 #include "profile/PlayerProfile.h"
-#include "ui/GUIController.h"
-#include "ui/ScreenAutoComplete.h"
-#include "ui/ScreenContractCompleted.h"
-#include "ui/ScreenMissionText.h"
-#include "ui/ScreenVictory.h"
+#include "screens/ScreenAutoComplete.h"
+#include "screens/ScreenContractCompleted.h"
+#include "screens/ScreenMissionText.h"
+#include "screens/ScreenVictory.h"
 
 namespace Construction {
 

@@ -1,14 +1,14 @@
 #include "missions/Mission.h"
 
 #include "cameras/CameraOrbit.h"
+#include "gui/GUIController.h"
 #include "missions/MissionController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 #include "platform/render/Camera.h"
 #include "profile/PlayerProfile.h"
-#include "ui/GUIController.h"
-#include "ui/ScreenAutoComplete.h"
+#include "screens/ScreenAutoComplete.h"
 #include "vehicles/CarController.h"
 
 namespace Construction {

@@ -1,12 +1,12 @@
 #include "missions/MissionController.h"
 
+#include "gui/GUIController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Instantiate.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 #include "profile/PlayerProfile.h"
-#include "ui/GUIController.h"
-#include "ui/ScreenLose.h"
+#include "screens/ScreenLose.h"
 
 #include <utility>
 

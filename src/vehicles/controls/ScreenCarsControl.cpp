@@ -1,8 +1,8 @@
 #include "vehicles/controls/ScreenCarsControl.h"
 
+#include "gui/GUIController.h"
 #include "platform/core/Reflect.h"
-#include "ui/GUIController.h"
-#include "ui/ScreenPause.h"
+#include "screens/ScreenPause.h"
 
 namespace Construction {
 
