@@ -89,6 +89,12 @@ void GUIController::showScreen(Screen* screen) {
     if (known) ShowNow(screen);
 }
 
+Screen* GUIController::FindPauseMenu() const {
+    for (const auto& entry : screens)
+        if (Screen* screen = entry.get(); screen && screen->IsPauseMenu()) return screen;
+    return nullptr;
+}
+
 void GUIController::ShowScreenByName(const std::string& objectName) {
     for (const auto& entry : screens) {
         Screen* screen = entry.get();

@@ -48,6 +48,8 @@ public:
     template <class T> T* FindScreenWithCast() const;
     /// True when the first screen that is a T is the active one.
     template <class T> bool isActiveScreen() const;
+    /// The first screen that is the pause page (see Screen::IsPauseMenu), or null.
+    Screen* FindPauseMenu() const;
     /// Hides every screen; resumes the game if the active screen paused it. The active and
     /// last screens stay named.
     void HideAllScreens();

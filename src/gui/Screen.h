@@ -39,6 +39,8 @@ public:
     /// True when the gamepad's B and Back buttons work the machine on this screen; back then
     /// comes from Escape and the gamepad's Start only.
     virtual bool PadBackButtonsAreControls() const { return false; }
+    /// True for the game's pause page, the page back leads to from the driving screens.
+    virtual bool IsPauseMenu() const { return false; }
 
     /// Switches every canvas on, in list order, then calls OnShow.
     void Show();

@@ -22,6 +22,7 @@ public:
     void OnEnable() override;
     /// Back on the pause page resumes the game.
     bool OnBack() override;
+    bool IsPauseMenu() const override { return true; }
     /// The localisation key of what the player is to do now: the running task's own text,
     /// else the briefing page of the same number as the task (the briefing tells the tasks
     /// in order, one a page), else the briefing's first page; empty when there is none.
