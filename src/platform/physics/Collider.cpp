@@ -2,8 +2,8 @@
 
 #include "platform/core/Reflect.h"
 #include "platform/core/World.h"
-#include "platform/physics/BulletState.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/internal/BulletState.h"
 
 namespace platform {
 

@@ -7,13 +7,13 @@
 #include "platform/mesh/MeshFilter.h"
 #include "platform/mesh/Terrain.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/BulletState.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics/TerrainCollider.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/physics/internal/BulletState.h"
 
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
 

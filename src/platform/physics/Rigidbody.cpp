@@ -3,7 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/World.h"
-#include "platform/physics/BulletState.h"
+#include "platform/physics/internal/BulletState.h"
 
 #include <cmath>
 

@@ -7,7 +7,6 @@
 #include "platform/mesh/Mesh.h"
 #include "platform/render/Camera.h"
 #include "platform/render/EnabledSet.h"
-#include "platform/render/GlShaders.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
@@ -17,9 +16,10 @@
 #include "platform/render/TerrainDrawing.h"
 #include "platform/render/Texture2D.h"
 #include "platform/render/Window.h"
+#include "platform/render/internal/GlShaders.h"
 #include "platform/ui/UiContext.h"
 
-#include "platform/render/GlVertexLayout.h"
+#include "platform/render/internal/GlVertexLayout.h"
 #include <backends/imgui_impl_opengl3.h>
 
 #include <epoxy/gl.h>

@@ -8,7 +8,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/TerrainRenderer.h"
 
-#include "platform/render/GlVertexLayout.h"
+#include "platform/render/internal/GlVertexLayout.h"
 
 #include <epoxy/gl.h>
 
