@@ -1,16 +1,11 @@
 #pragma once
 
+#include "base/PlatformFwd.h"
 #include "machines/excavator/ExcavatorFrame.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Transform.h"
 
 #include <string>
-
-namespace platform {
-class AudioSource;
-class MeshRenderer;
-class Rigidbody;
-} // namespace platform
 
 namespace Construction {
 
