@@ -13,8 +13,8 @@
 #include "platform/render/Light.h"
 #include "platform/render/RenderTexture.h"
 #include "profile/CarsConfig.h"
-#include "ui/map/ScreenMap.h"
-#include "ui/map/TakeScreenshot.h"
+#include "screens/map/ScreenMap.h"
+#include "screens/map/TakeScreenshot.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,6 +8,14 @@ namespace Construction {
 
 GW_REFLECT(GameManager) {}
 
+namespace {
+// The profile answers "is this car bought" from this manager's debug switch.
+[[maybe_unused]] const bool debugSwitchInstalled = [] {
+    PlayerProfile::DebugSwitch() = [] { return GameManager::Instance()->IsDebug(); };
+    return true;
+}();
+} // namespace
+
 void GameManager::Awake() {
     platform::Log::Info("Game manager awake!");
     platform::DontDestroyOnLoad(gameObject());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/Singleton.h"
+#include "base/Singleton.h"
 
 #include <string>
 

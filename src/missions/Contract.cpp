@@ -1,14 +1,11 @@
 #include "missions/Contract.h"
 
+#include "gui/GUIController.h"
+#include "missions/MissionPages.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 #include "profile/PlayerProfile.h"
-#include "ui/GUIController.h"
-#include "ui/ScreenAutoComplete.h"
-#include "ui/ScreenContractCompleted.h"
-#include "ui/ScreenMissionText.h"
-#include "ui/ScreenVictory.h"
 
 namespace Construction {
 
@@ -83,12 +80,10 @@ void Contract::StartMission(int missionIndex, std::function<void()> onFinish) {
         ref->StartMission([contract](bool success) { contract->OnFinishMission(success); });
     };
     GUIController* gui = GUIController::Instance();
-    if (auto* text = gui->FindScreenWithCast<ScreenMissionText>()) {
-        text->InitText(currentMissionIndex + 1, mission->MissionDiscription(), continuation);
-        gui->showScreen(text);
-    } else {
+    const MissionPages& pages = MissionPages::Handlers();
+    if (!pages.briefing ||
+        !pages.briefing(*gui, currentMissionIndex + 1, mission->MissionDiscription(), continuation))
         platform::Log::Error("Not found screen ScreenMissionText to show");
-    }
 }
 
 void Contract::InterruptCurrent() {
@@ -122,23 +117,21 @@ void Contract::FinishContract() {
 void Contract::OnFinishMission(bool isSuccess) {
     PlayerProfile* profile = PlayerProfile::Instance();
     GUIController* gui = GUIController::Instance();
+    const MissionPages& pages = MissionPages::Handlers();
     if (isSuccess) {
         profile->FinishMission(id, currentMissionIndex, true);
         if (currentMissionIndex == static_cast<int>(missions.size()) - 1) {
-            if (auto* completed = gui->FindScreenWithCast<ScreenContractCompleted>()) {
-                completed->SetClickAction([ref = platform::Ref<Contract>(this)]() {
-                    if (ref) ref->FinishContract();
-                });
-                gui->showScreen(completed);
-            } else {
+            auto finish = [ref = platform::Ref<Contract>(this)]() {
+                if (ref) ref->FinishContract();
+            };
+            if (!pages.contractCompleted || !pages.contractCompleted(*gui, finish))
                 FinishContract();
-            }
-        } else {
-            gui->showScreen<ScreenVictory>();
+        } else if (pages.missionWon) {
+            pages.missionWon(*gui);
         }
     } else {
         profile->FailMission(true);
-        if (profile->IsAutoCompleteShow()) gui->showScreen<ScreenAutoComplete>();
+        if (profile->IsAutoCompleteShow() && pages.skipOffer) pages.skipOffer(*gui);
     }
 }
 

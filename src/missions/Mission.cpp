@@ -1,14 +1,14 @@
 #include "missions/Mission.h"
 
 #include "cameras/CameraOrbit.h"
+#include "gui/GUIController.h"
 #include "missions/MissionController.h"
+#include "missions/MissionPages.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 #include "platform/render/Camera.h"
 #include "profile/PlayerProfile.h"
-#include "ui/GUIController.h"
-#include "ui/ScreenAutoComplete.h"
 #include "vehicles/CarController.h"
 
 namespace Construction {
@@ -73,8 +73,10 @@ void Mission::StartMission(std::function<void(bool)> onFinish) {
     // only way on.
     MissionController* controller = MissionController::Find();
     const bool offerDeclined = controller && controller->TakeOfferDeclined();
-    if (PlayerProfile::Instance()->failedMissionCount > 0 && !offerDeclined)
-        GUIController::Instance()->showScreen<ScreenAutoComplete>();
+    if (PlayerProfile::Instance()->failedMissionCount > 0 && !offerDeclined) {
+        GUIController* gui = GUIController::Instance();
+        if (const auto& skipOffer = MissionPages::Handlers().skipOffer) skipOffer(*gui);
+    }
     if (carType == CarType::KruppDiggingMachine) {
         // The digging machine is far larger than the others: the camera may back off further.
         platform::Camera* camera = platform::Camera::main();

@@ -1,12 +1,12 @@
 #include "missions/MissionController.h"
 
+#include "gui/GUIController.h"
+#include "missions/MissionPages.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Instantiate.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 #include "profile/PlayerProfile.h"
-#include "ui/GUIController.h"
-#include "ui/ScreenLose.h"
 
 #include <utility>
 
@@ -116,7 +116,8 @@ void MissionController::StartLastMission() {
 
 void MissionController::FailMission() {
     PlayerProfile::Instance()->FailMission(true);
-    GUIController::Instance()->showScreen<ScreenLose>();
+    GUIController* gui = GUIController::Instance();
+    if (const auto& missionLost = MissionPages::Handlers().missionLost) missionLost(*gui);
 }
 
 void MissionController::OnFinishContract() {

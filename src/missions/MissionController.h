@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/Singleton.h"
+#include "base/Singleton.h"
 #include "missions/Contract.h"
 #include "platform/core/Asset.h"
 #include "profile/PlayerProfile.h"

@@ -1,10 +1,10 @@
 #include "missions/Task.h"
 
+#include "gui/GUIController.h"
+#include "gui/ScreenInfo.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
-#include "ui/GUIController.h"
-#include "ui/ScreenInfo.h"
 
 namespace Construction {
 

@@ -1,6 +1,5 @@
 #include "profile/PlayerProfile.h"
 
-#include "frame/GameManager.h"
 #include "platform/core/Instantiate.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
@@ -160,13 +159,25 @@ void PlayerProfile::UnlockCar(const std::string& carName, bool autoSave) {
     if (autoSave) Save();
 }
 
+std::function<bool()>& PlayerProfile::DebugSwitch() {
+    static std::function<bool()> debugSwitch;
+    return debugSwitch;
+}
+
+namespace {
+bool DebugSwitchOn() {
+    const std::function<bool()>& debugSwitch = PlayerProfile::DebugSwitch();
+    return debugSwitch && debugSwitch();
+}
+} // namespace
+
 bool PlayerProfile::IsCarPurchased(const std::string& carName) const {
-    if (GameManager::Instance()->IsDebug()) return true;
+    if (DebugSwitchOn()) return true;
     return std::find(purchasedCars.begin(), purchasedCars.end(), carName) != purchasedCars.end();
 }
 
 bool PlayerProfile::IsCarLocked(const std::string& carName) const {
-    if (GameManager::Instance()->IsDebug()) return false;
+    if (DebugSwitchOn()) return false;
     return std::find(avaliableCars.begin(), avaliableCars.end(), carName) == avaliableCars.end();
 }
 

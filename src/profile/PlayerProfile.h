@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/Singleton.h"
+#include "base/Singleton.h"
 #include "platform/core/Event.h"
 #include "profile/ContractData.h"
 #include "profile/PlayerData.h"
@@ -78,8 +78,12 @@ public:
     void AddCar(const std::string& carName, bool autoSave);
     /// Offers a vehicle in the shop (appended even when already offered).
     void UnlockCar(const std::string& carName, bool autoSave);
+    /// Both answer as if every car were bought and unlocked while the game's debug switch is on.
     bool IsCarPurchased(const std::string& carName) const;
     bool IsCarLocked(const std::string& carName) const;
+    /// Reads the game's debug switch. The game frame, which owns the switch, sets this when it
+    /// starts up; unset, the switch reads as off.
+    static std::function<bool()>& DebugSwitch();
     /// The first record of the contract, or null.
     ContractData* GetContractData(int contractId);
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "base/MonoSingleton.h"
 #include "platform/core/Event.h"
-#include "services/MonoSingleton.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "machines/girder_launcher/SLJ900Controller.h"
 #include "platform/core/Behaviour.h"
-#include "zones/SLJ900Controller.h"
 
 #include <cstdint>
 

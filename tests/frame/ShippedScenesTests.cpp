@@ -2,6 +2,7 @@
 // screen leads on.
 #include "frame/GameManager.h"
 #include "frame/StoryEvents.h"
+#include "gui/GUIController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
 #include "platform/core/World.h"
@@ -12,7 +13,6 @@
 #include "profile/PlayerProfile.h"
 #include "support/ShippedContent.h"
 #include "support/TestWorld.h"
-#include "ui/GUIController.h"
 
 #include <gtest/gtest.h>
 

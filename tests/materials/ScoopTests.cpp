@@ -1,4 +1,6 @@
 #include "ground/TerrainDeformer.h"
+#include "gui/GUIController.h"
+#include "gui/ScreenInfo.h"
 #include "materials/Content.h"
 #include "materials/UnloadingContentZone.h"
 #include "materials/VisualContentStorage.h"
@@ -18,8 +20,6 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Text.h"
 #include "support/TestWorld.h"
-#include "ui/GUIController.h"
-#include "ui/ScreenInfo.h"
 
 #include <gtest/gtest.h>
 

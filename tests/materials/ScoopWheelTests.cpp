@@ -1,5 +1,5 @@
 #include "ground/Deformer.h"
-#include "machines/KDMScoopControl.h"
+#include "materials/scoops/KDMScoopControl.h"
 #include "materials/scoops/KDMScoopTrigger.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"

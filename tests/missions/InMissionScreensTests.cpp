@@ -9,11 +9,11 @@
 #include "platform/io/Application.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
+#include "screens/PauseButton.h"
+#include "screens/ScreenPause.h"
+#include "screens/menus/MenuRules.h"
 #include "services/LocalizationService.h"
 #include "services/ZQAdsManager.h"
-#include "ui/PauseButton.h"
-#include "ui/ScreenPause.h"
-#include "ui/menus/MenuRules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/GUIController.h"
+#include "gui/ScreenInfo.h"
 #include "missions/IMissionPreparing.h"
 #include "missions/ITaskExtension.h"
 #include "missions/MissionController.h"
@@ -9,15 +11,13 @@
 #include "platform/ui/Text.h"
 #include "profile/DataFolder.h"
 #include "profile/PlayerProfile.h"
+#include "screens/ScreenAutoComplete.h"
+#include "screens/ScreenContractCompleted.h"
+#include "screens/ScreenLoading.h"
+#include "screens/ScreenLose.h"
+#include "screens/ScreenMissionText.h"
+#include "screens/ScreenVictory.h"
 #include "support/TestWorld.h"
-#include "ui/GUIController.h"
-#include "ui/ScreenAutoComplete.h"
-#include "ui/ScreenContractCompleted.h"
-#include "ui/ScreenInfo.h"
-#include "ui/ScreenLoading.h"
-#include "ui/ScreenLose.h"
-#include "ui/ScreenMissionText.h"
-#include "ui/ScreenVictory.h"
 
 #include <string>
 #include <vector>

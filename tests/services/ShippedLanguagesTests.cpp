@@ -9,10 +9,10 @@
 #include "profile/ContractsConfig.h"
 #include "profile/DataFolder.h"
 #include "profile/PlayerProfile.h"
+#include "screens/ScreenMissionText.h"
 #include "services/LocalizationService.h"
 #include "support/ShippedContent.h"
 #include "support/TestWorld.h"
-#include "ui/ScreenMissionText.h"
 
 #include <gtest/gtest.h>
 

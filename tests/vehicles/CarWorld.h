@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/GUIController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Instantiate.h"
 #include "platform/core/Resources.h"
@@ -7,7 +8,6 @@
 #include "platform/input/Input.h"
 #include "profile/CarsConfig.h"
 #include "support/TestWorld.h"
-#include "ui/GUIController.h"
 #include "vehicles/CarController.h"
 #include "vehicles/controls/DriveGui.h"
 #include "vehicles/controls/ScreenCarsControl.h"

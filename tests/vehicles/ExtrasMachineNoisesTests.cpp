@@ -1,5 +1,6 @@
 // The working noises of the shipped machines: each sounds exactly while its part works.
-#include "machines/ExcavatorController.h"
+#include "gui/GUIController.h"
+#include "machines/excavator/ExcavatorController.h"
 #include "materials/Content.h"
 #include "materials/scoops/ExcavatorScoop.h"
 #include "platform/audio/AudioDevice.h"
@@ -13,7 +14,6 @@
 #include "support/FlatGround.h"
 #include "support/ShippedContent.h"
 #include "support/TestWorld.h"
-#include "ui/GUIController.h"
 #include "vehicles/Car.h"
 #include "vehicles/extras/DumpBodyTip.h"
 #include "vehicles/extras/MachineNoises.h"

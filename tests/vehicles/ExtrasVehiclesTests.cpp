@@ -1,7 +1,8 @@
 // The shipped vehicle templates: every one builds, the excavator and the truck stand, drive
 // and turn on flat ground, the excavator's equipment follows its sticks through a whole
 // digging cycle, and the truck tips its load into an unloading zone.
-#include "machines/ExcavatorController.h"
+#include "gui/GUIController.h"
+#include "machines/excavator/ExcavatorController.h"
 #include "materials/Content.h"
 #include "materials/UnloadingContentZone.h"
 #include "materials/VisualContentStorage.h"
@@ -18,7 +19,6 @@
 #include "support/FlatGround.h"
 #include "support/ShippedContent.h"
 #include "support/TestWorld.h"
-#include "ui/GUIController.h"
 #include "vehicles/Car.h"
 #include "vehicles/extras/DumpBodyTip.h"
 #include "vehicles/physics/VehiclePhysics.h"

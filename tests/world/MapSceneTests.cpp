@@ -1,6 +1,7 @@
 // The game map as shipped: it loads cleanly, its ground can be dug, and its road network lets
 // route tracking reach every site from the depot.
 #include "ground/TerrainDeformer.h"
+#include "gui/GUIController.h"
 #include "materials/Content.h"
 #include "navigation/NavPoint.h"
 #include "navigation/NavigationController.h"
@@ -13,10 +14,9 @@
 #include "platform/render/Camera.h"
 #include "platform/render/RenderTexture.h"
 #include "profile/DataFolder.h"
+#include "screens/map/ScreenMap.h"
 #include "support/ShippedContent.h"
 #include "support/TestWorld.h"
-#include "ui/GUIController.h"
-#include "ui/map/ScreenMap.h"
 #include "world/NearestNavPoint.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ground/Deformer.h"
-#include "machines/KDMScoopControl.h"
+#include "materials/scoops/KDMScoopControl.h"
 #include "platform/core/Behaviour.h"
 
 namespace Construction {

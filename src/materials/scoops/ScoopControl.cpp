@@ -1,12 +1,12 @@
 #include "materials/scoops/ScoopControl.h"
 
 #include "ground/TerrainDeformer.h"
+#include "gui/ScreenInfo.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
-#include "ui/ScreenInfo.h"
 
 namespace Construction {
 

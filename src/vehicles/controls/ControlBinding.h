@@ -1,8 +1,8 @@
 #pragma once
 
+#include "gui/GUIController.h"
 #include "platform/core/EventList.h"
 #include "platform/core/GameObject.h"
-#include "ui/GUIController.h"
 
 #include <algorithm>
 #include <string_view>

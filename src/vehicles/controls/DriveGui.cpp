@@ -1,10 +1,10 @@
 #include "vehicles/controls/DriveGui.h"
 
+#include "gui/GUIController.h"
 #include "platform/core/Instantiate.h"
 #include "platform/core/Reflect.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
-#include "ui/GUIController.h"
 #include "vehicles/controls/GeneralDriveControls.h"
 #include "vehicles/controls/ScreenCarsControl.h"
 

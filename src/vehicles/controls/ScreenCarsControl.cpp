@@ -1,8 +1,7 @@
 #include "vehicles/controls/ScreenCarsControl.h"
 
+#include "gui/GUIController.h"
 #include "platform/core/Reflect.h"
-#include "ui/GUIController.h"
-#include "ui/ScreenPause.h"
 
 namespace Construction {
 
@@ -15,8 +14,9 @@ GW_REFLECT(ScreenCarsControl) {
 bool ScreenCarsControl::OnBack() {
     GUIController* gui = controller.get();
     if (!gui) gui = GUIController::Instance();
-    if (!gui->FindScreen<ScreenPause>()) return false;
-    gui->showScreen<ScreenPause>();
+    Screen* pause = gui->FindPauseMenu();
+    if (!pause) return false;
+    gui->showScreen(pause);
     return true;
 }
 

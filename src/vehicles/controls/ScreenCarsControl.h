@@ -1,7 +1,7 @@
 #pragma once
 
+#include "gui/Screen.h"
 #include "profile/CarType.h"
-#include "ui/Screen.h"
 #include "vehicles/DrivingMode.h"
 
 namespace Construction {

@@ -1,10 +1,10 @@
 #include "vehicles/extras/DumpBodyTip.h"
 
+#include "gui/GUIController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Instantiate.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Tween.h"
-#include "ui/GUIController.h"
 
 namespace Construction {
 

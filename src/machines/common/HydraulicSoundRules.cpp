@@ -1,0 +1,27 @@
+#include "machines/common/HydraulicSoundRules.h"
+
+#include "platform/audio/AudioSource.h"
+
+namespace Construction {
+
+void HydraulicSoundRules::Switch(platform::AudioSource* source, bool enable) {
+    if (!source) return;
+    if (enable)
+        source->Play();
+    else
+        source->Stop();
+}
+
+bool HydraulicSoundRules::ApplyEdge(platform::AudioSource* source, bool play, bool& currentStatus) {
+    if (play == currentStatus) return false;
+    Switch(source, play);
+    currentStatus = play;
+    return true;
+}
+
+void HydraulicSoundRules::ApplyLevel(platform::AudioSource* source, bool& play) {
+    Switch(source, play);
+    play = false;
+}
+
+} // namespace Construction

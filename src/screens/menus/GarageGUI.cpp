@@ -1,0 +1,46 @@
+#include "screens/menus/GarageGUI.h"
+
+#include "platform/core/Instantiate.h"
+#include "platform/core/Log.h"
+#include "platform/core/Reflect.h"
+#include "profile/PlayerProfile.h"
+#include "screens/menus/CarItem.h"
+#include "screens/menus/MenuRules.h"
+
+namespace Construction {
+
+GW_REFLECT(GarageGUI) {
+    t.Field("carItemTemplate", &GarageGUI::carItemTemplate);
+    t.Field("carsConfig", &GarageGUI::carsConfig);
+    t.Field("showAllCars", &GarageGUI::showAllCars);
+    t.Method("GenerateItems", &GarageGUI::GenerateItems);
+}
+
+void GarageGUI::OnEnable() { GenerateItems(); }
+
+void GarageGUI::GenerateItems() {
+    ClearMenuItems(carItems);
+
+    CarsConfig* cars = carsConfig.get();
+    platform::Template* source = carItemTemplate.get();
+    if (!cars || !source) {
+        platform::Log::Error("Garage: carsConfig or carItemTemplate is not set");
+        return;
+    }
+    PlayerProfile* profile = PlayerProfile::Instance();
+    for (const CarConfig& car : cars->cars) {
+        const std::string carName = CarTypeName(car.carType);
+        const bool purchased = profile->IsCarPurchased(carName);
+        if (!purchased && !showAllCars) continue;
+        platform::GameObject* copy = platform::Instantiate(*source, transform());
+        if (!copy) continue;
+        NameMenuItem(*copy, carName);
+        if (CarItem* item = copy->GetComponent<CarItem>())
+            item->Init(car.sprite, car.name, !purchased);
+        else
+            platform::Log::Error("Garage: the item template has no CarItem");
+        carItems.emplace_back(copy);
+    }
+}
+
+} // namespace Construction

@@ -1,0 +1,149 @@
+// The scenario driver takes a vehicle to the reach zone a task waits for, along the task's
+// route when there is one, and stops inside it.
+#include "autoplay/ScenarioDriver.h"
+#include "materials/UnloadingContentZone.h"
+#include "navigation/NavPoint.h"
+#include "navigation/NavigationController.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Instantiate.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Transform.h"
+#include "platform/input/AxisRegistry.h"
+#include "platform/physics/BoxCollider.h"
+#include "support/FlatGround.h"
+#include "support/ShippedContent.h"
+#include "support/TestWorld.h"
+#include "vehicles/physics/VehiclePhysics.h"
+#include "zones/ReachZone.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace Construction;
+using platform::GameObject;
+using platform::Vector3;
+using testing_support::FlatGround;
+using testing_support::TestWorld;
+using testing_support::UseShippedContent;
+
+namespace {
+
+float HeadingChange(float from, float to) {
+    return std::fabs(std::fmod(to - from + 540.0f, 360.0f) - 180.0f);
+}
+
+} // namespace
+
+// A zone 30 m away at a right angle to the vehicle's heading (straight, or at the end of a
+// route whose first point lies ahead): the vehicle turns a quarter turn on the way, drives
+// into the zone, which reports it once, and comes to rest near the zone's centre.
+TEST(ExtrasScenarioDriver, ReachesAZoneThirtyMetresAwayAroundAQuarterTurn) {
+    struct Case {
+        const char* type;
+        bool route;
+    };
+    for (const Case& c : {Case{"Truck", false}, Case{"Truck", true}, Case{"Excavator", false},
+                          Case{"Excavator", true}}) {
+        SCOPED_TRACE(std::string(c.type) + (c.route ? " along a route" : " straight"));
+        TestWorld test;
+        UseShippedContent();
+        platform::AxisRegistry::Virtual().Clear();
+        FlatGround();
+        GameObject* vehicle = platform::Instantiate(
+            *platform::Resources::LoadTemplate("templates/cars/" + std::string(c.type) + ".json"));
+        ASSERT_NE(vehicle, nullptr);
+        // The route's point lies 20 m ahead; the zone lies 30 m to the right of it (or of the
+        // vehicle when there is no route).
+        Vector3 zoneAt = c.route ? Vector3(30, 1, 20) : Vector3(30, 1, 0);
+        auto* zoneObject = GameObject::Create("ReachZone");
+        zoneObject->transform()->SetPosition(zoneAt);
+        auto* box = zoneObject->AddComponent<platform::BoxCollider>();
+        box->size = {8, 4, 8};
+        box->isTrigger = true;
+        auto* zone = zoneObject->AddComponent<ReachZone>();
+        int reached = 0;
+        // Like a reach task, the zone lets go as soon as it has reported the vehicle.
+        zone->SetReachAction([&] {
+            ++reached;
+            zone->ClearReachAction();
+        });
+        if (c.route) {
+            auto* navigation = test.Make<NavigationController>("NavigationController");
+            auto* point = test.Make<NavPoint>("Point");
+            point->transform()->SetPosition({0, 0, 20});
+            test.Step();
+            navigation->currentPath = std::vector<platform::Ref<NavPoint>>{point};
+        }
+        test.Simulate(2);
+
+        auto* driver = vehicle->GetComponent<ScenarioDriver>();
+        ASSERT_NE(driver, nullptr);
+        float startYaw = vehicle->transform()->eulerAngles().y;
+        ASSERT_TRUE(driver->GetType().CallMethod(*driver, "DriveToCurrentTarget"));
+        EXPECT_TRUE(driver->IsDriving());
+        float furthestNorth = 0;
+        for (int i = 0; i < 3000 && driver->IsDriving(); ++i) {
+            test.Step();
+            furthestNorth = std::max(furthestNorth, vehicle->transform()->position().z);
+        }
+        EXPECT_FALSE(driver->IsDriving());
+        EXPECT_TRUE(driver->HasArrived());
+        EXPECT_EQ(reached, 1);
+        EXPECT_EQ(zone->reachedObject.get(), vehicle);
+        if (c.route) {
+            EXPECT_GT(furthestNorth, 14) << "drove past the route's point first";
+        }
+        test.Simulate(2);
+        Vector3 at = vehicle->transform()->position();
+        // Well inside: near the centre, not at the edge where the zone first reported it.
+        EXPECT_LT(std::hypot(at.x - zoneAt.x, at.z - zoneAt.z), 2.5f);
+        EXPECT_LT(vehicle->GetComponent<VehiclePhysics>()->speed, 1.5f) << "stopped inside";
+        EXPECT_GT(HeadingChange(startYaw, vehicle->transform()->eulerAngles().y), 60);
+        EXPECT_TRUE(TestWorld::Errors().empty());
+        platform::AxisRegistry::Virtual().Clear();
+    }
+}
+
+// Without a destination the driver says so and leaves the vehicle alone.
+TEST(ExtrasScenarioDriver, WithoutADestinationItStaysIdle) {
+    TestWorld test;
+    UseShippedContent();
+    FlatGround();
+    GameObject* vehicle =
+        platform::Instantiate(*platform::Resources::LoadTemplate("templates/cars/Truck.json"));
+    test.Step();
+    auto* driver = vehicle->GetComponent<ScenarioDriver>();
+    auto* physics = vehicle->GetComponent<VehiclePhysics>();
+    driver->DriveToCurrentTarget();
+    EXPECT_FALSE(driver->IsDriving());
+    EXPECT_FALSE(physics->externalController);
+    EXPECT_TRUE(TestWorld::Logged(platform::LogLevel::Warning,
+                                  vehicle->name + ": ScenarioDriver has nowhere to drive to"));
+}
+
+// Asked for an unloading zone, the truck passes over its own dump body's loading zone (always
+// the nearest) and drives into the dump zone.
+TEST(ExtrasScenarioDriver, DrivesIntoTheNearestUnloadingZoneThatIsNotItsOwn) {
+    TestWorld test;
+    UseShippedContent();
+    FlatGround();
+    GameObject* truck =
+        platform::Instantiate(*platform::Resources::LoadTemplate("templates/cars/Truck.json"));
+    auto* zoneObject = GameObject::Create("DumpZone");
+    zoneObject->transform()->SetPosition({20, 0, 25});
+    auto* box = zoneObject->AddComponent<platform::BoxCollider>();
+    box->center = {0, 3, 0};
+    box->size = {16, 6, 16};
+    box->isTrigger = true;
+    zoneObject->AddComponent<UnloadingContentZone>();
+    test.Simulate(2);
+    auto* driver = truck->GetComponent<ScenarioDriver>();
+    driver->DriveToUnloadingZone();
+    ASSERT_TRUE(driver->IsDriving());
+    for (int i = 0; i < 3000 && driver->IsDriving(); ++i)
+        test.Step();
+    EXPECT_TRUE(driver->HasArrived());
+    Vector3 at = truck->transform()->position();
+    EXPECT_LT(std::hypot(at.x - 20, at.z - 25), 2.5f);
+}
