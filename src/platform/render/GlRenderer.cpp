@@ -717,7 +717,7 @@ void GlRenderer::Render(World&) {
         SetMatrix(s.depth.U("uViewProjection"), s.lightViewProjection);
         for (const Batch& batch : s.shadowBatches)
             DrawBatchGeometry(s, batch);
-        s.terrain.DrawDepth(stats_);
+        s.terrain.DrawDepth(sunDirection, stats_);
         glDisable(GL_POLYGON_OFFSET_FILL);
         s.shadowsDrawn = true;
     }

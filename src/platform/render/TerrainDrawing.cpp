@@ -281,6 +281,17 @@ void TerrainDrawing::UploadChunk(GpuTerrain& gpu, const TerrainData& data, int c
             depth = std::max(depth, BorderError(heights, kStrides[level]));
     }
     depth += kSkirtMargin;
+    // Each cell is two triangles split along the diagonal from (x + 1, z) to (x, z + 1).
+    float cellX = size.x / static_cast<float>(last), cellZ = size.z / static_cast<float>(last);
+    auto heightAt = [&](int x, int z) { return vertices_[(z * width + x) * kFloatsPerVertex + 1]; };
+    float steepest = 0;
+    for (int z = 0; z < cellsZ; ++z)
+        for (int x = 0; x < cellsX; ++x) {
+            float h00 = heightAt(x, z), h10 = heightAt(x + 1, z), h01 = heightAt(x, z + 1),
+                  h11 = heightAt(x + 1, z + 1);
+            steepest = std::max({steepest, std::hypot((h10 - h00) / cellX, (h01 - h00) / cellZ),
+                                 std::hypot((h11 - h01) / cellX, (h11 - h10) / cellZ)});
+        }
     for (int edge = 0; edge < 4; ++edge) {
         int cells = edge == kSouth || edge == kNorth ? cellsX : cellsZ;
         for (int i = 0; i <= cells; ++i) {
@@ -299,6 +310,7 @@ void TerrainDrawing::UploadChunk(GpuTerrain& gpu, const TerrainData& data, int c
     box.max = Vector3(static_cast<float>(x1) / last * size.x, high,
                       static_cast<float>(z1) / last * size.z);
     box.skirtDepth = depth;
+    box.steepest = steepest;
 
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
     glBufferSubData(GL_ARRAY_BUFFER,
@@ -345,7 +357,8 @@ void TerrainDrawing::SetModel(const GpuTerrain& gpu) {
 }
 
 TerrainDrawing::Selection TerrainDrawing::Select(const GpuTerrain& gpu, const Matrix4x4* cull,
-                                                 const LodView& lod) {
+                                                 const LodView& lod,
+                                                 const std::vector<uint8_t>* only) {
     Selection selection;
     drawCounts_.clear();
     drawOffsets_.clear();
@@ -368,6 +381,7 @@ TerrainDrawing::Selection TerrainDrawing::Select(const GpuTerrain& gpu, const Ma
     }
     chunkLevel_.assign(gpu.chunks, -1);
     for (int chunk = 0; chunk < gpu.chunks; ++chunk) {
+        if (only && !(*only)[chunk]) continue;
         Vector3 min = gpu.boxes[chunk].min + corner, max = gpu.boxes[chunk].max + corner;
         bool outside = false;
         for (int i = 0; cull && i < 6 && !outside; ++i) {
@@ -419,7 +433,24 @@ int TerrainDrawing::Submit() {
     return static_cast<int>(drawCounts_.size());
 }
 
-void TerrainDrawing::DrawDepth(RenderStats& stats) {
+void TerrainDrawing::MarkCasters(const GpuTerrain& gpu, float sunRise) {
+    // A point is hidden when the ground rises above the ray from it to the sun somewhere:
+    // only ground steeper than the ray can do that. A margin keeps the ground just gentler
+    // than the ray, whose shadow edge the map's filtering would still show.
+    const float steep = sunRise * 0.8f;
+    int side = std::max(gpu.data->chunksPerSide(), 1);
+    casters_.assign(gpu.chunks, 0);
+    for (int chunk = 0; chunk < gpu.chunks; ++chunk) {
+        if (gpu.boxes[chunk].steepest < steep) continue;
+        for (int dz = -1; dz <= 1; ++dz)
+            for (int dx = -1; dx <= 1; ++dx) {
+                int cx = chunk % side + dx, cz = chunk / side + dz;
+                if (cx >= 0 && cz >= 0 && cx < side && cz < side) casters_[cz * side + cx] = 1;
+            }
+    }
+}
+
+void TerrainDrawing::DrawDepth(const Vector3& sunDirection, RenderStats& stats) {
     // Culled against the light's view of the bound depth program; detail as the main camera
     // sees it, so that the ground shadows itself with the same shape it is drawn with.
     GLint program = 0;
@@ -435,10 +466,17 @@ void TerrainDrawing::DrawDepth(RenderStats& stats) {
         lod.metresPerPixel =
             2 * camera->orthographicSize / static_cast<float>(std::max(camera->pixelHeight(), 1));
     }
+    // Metres the sun's rays rise for each metre back towards the sun; a sun overhead casts
+    // no shadow of the ground at all, one at or below the horizon lets all of it cast.
+    float across = std::hypot(sunDirection.x, sunDirection.z);
+    float sunRise = across > 1e-6f
+                        ? -sunDirection.y / across
+                        : (sunDirection.y < 0 ? std::numeric_limits<float>::infinity() : 0.0f);
     for (Terrain* terrain : active_) {
         GpuTerrain& gpu = terrains_[terrain];
         if (!camera) lod.eye = terrain->GetPosition(); // no camera: detail from the corner
-        Selection selection = Select(gpu, cull ? &lightView : nullptr, lod);
+        MarkCasters(gpu, sunRise);
+        Selection selection = Select(gpu, cull ? &lightView : nullptr, lod, &casters_);
         if (selection.chunks == 0) continue;
         glBindVertexArray(gpu.vao);
         SetModel(gpu);

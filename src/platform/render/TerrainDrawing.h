@@ -32,9 +32,13 @@ class TerrainDrawing {
 public:
     /// Finds the active terrains and brings their GPU copies up to date.
     void Collect();
-    /// Draws every terrain with the bound depth program (shadow map): chunks outside the
-    /// program's uViewProjection are left out, strides are those the main camera sees.
-    void DrawDepth(RenderStats& stats);
+    /// Draws the ground that can hide ground from the sun, with the bound depth program
+    /// (shadow map): the chunks steeper somewhere than the sun's rays (`sunDirection`, the
+    /// way the light travels) and their neighbours, through which such a ray comes out of
+    /// the ground again. Gentler ground cannot shade any point, and drawing all of it would
+    /// fill the whole map. Chunks outside the program's uViewProjection are left out,
+    /// strides are those the main camera sees.
+    void DrawDepth(const Vector3& sunDirection, RenderStats& stats);
     /// Draws every terrain with the bound terrain program, for the view in its
     /// uViewProjection and uCameraPosition uniforms.
     void Draw(uint32_t program, const std::function<uint32_t(Texture2D*)>& textureId,
@@ -73,6 +77,7 @@ private:
     struct ChunkBox {
         Vector3 min, max;
         float skirtDepth = 0; ///< metres the skirt hangs below the lowest border sample
+        float steepest = 0;   ///< the largest rise per metre of any of its triangles
     };
     struct GpuTerrain {
         Ref<Terrain> terrain;
@@ -105,8 +110,12 @@ private:
     void Free(GpuTerrain& gpu);
     void SetModel(const GpuTerrain& gpu);
     /// Fills drawCounts_ / drawOffsets_ with the visible chunks of `gpu` at their levels
-    /// (`cull` null: every chunk is visible).
-    Selection Select(const GpuTerrain& gpu, const Matrix4x4* cull, const LodView& lod);
+    /// (`cull` null: every chunk is visible), of those marked in `only` when it is given.
+    Selection Select(const GpuTerrain& gpu, const Matrix4x4* cull, const LodView& lod,
+                     const std::vector<uint8_t>* only = nullptr);
+    /// Marks in casters_ the chunks of `gpu` that can shade the ground under a sun whose
+    /// rays rise `sunRise` metres a metre back towards it.
+    void MarkCasters(const GpuTerrain& gpu, float sunRise);
     /// Issues the selected ranges; returns the number of draw calls made.
     int Submit();
 
@@ -117,6 +126,7 @@ private:
     std::vector<uint8_t> alphaPixels_;
     std::vector<int8_t> chunkLevel_;
     std::vector<uint8_t> touched_;
+    std::vector<uint8_t> casters_;
     std::vector<int> drawCounts_;
     std::vector<const void*> drawOffsets_;
     std::vector<int> columns_, rows_;

@@ -127,6 +127,49 @@ TEST_F(TerrainLodTest, TheShadowPassDrawsTheGroundCoarseToo) {
     EXPECT_LE(renderer->stats().drawCalls, 3) << "one call a pass, the UI";
 }
 
+TEST_F(TerrainLodTest, OnlyGroundSteeperThanTheSunCastsShadows) {
+    // A 128 m terrain (4 x 4 chunks) seen from straight above at two pixels a metre, the sun
+    // 50 degrees above the horizon, travelling north (+z).
+    auto data = std::make_shared<TerrainData>();
+    data->SetHeightmapResolution(129);
+    data->SetSize({128, 20, 128});
+    data->SetAlphamapResolution(64, 1);
+    GameObject::Create("Ground")->AddComponent<Terrain>()->SetTerrainData(data);
+    auto* sun = test.Make<Light>("Sun");
+    sun->transform()->SetEulerAngles({50, 0, 0});
+    sun->shadowStrength = 1;
+    RenderTexture target(256, 256);
+    Camera* camera = MakeCamera(target, {64, 60, 64}, {90, 0, 0});
+    camera->orthographic = true;
+    camera->orthographicSize = 64;
+    test.Step();
+    auto trianglesWithShadows = [&](bool shadows) {
+        sun->shadows = shadows;
+        renderer->Render(test.world());
+        return renderer->stats().triangles;
+    };
+    EXPECT_EQ(trianglesWithShadows(true), trianglesWithShadows(false))
+        << "flat ground adds nothing to the shadow map";
+
+    // A block 10 m tall on x 40..56, z 40..56 (its chunk is the second in each direction):
+    // it and the chunks around it go into the map, and its shadow reaches about 8 m north.
+    data->SetHeights(40, 40, HeightRect(17, std::vector<float>(17, 0.5f)));
+    int without = trianglesWithShadows(false);
+    int with = trianglesWithShadows(true);
+    EXPECT_GT(with, without);
+    EXPECT_LT(with - without, without) << "the chunks around the block only";
+    Texture2D picture;
+    ASSERT_TRUE(target.ReadPixels(picture));
+    auto brightness = [&](float x, float z) {
+        Vector3 p = camera->WorldToScreenPoint({x, 0, z});
+        Color c = picture.GetPixel(static_cast<int>(p.x), static_cast<int>(p.y));
+        return c.r + c.g + c.b;
+    };
+    float shaded = brightness(48, 60);
+    EXPECT_LT(shaded, brightness(48, 80) * 0.8f) << "the ground behind the block";
+    EXPECT_LT(shaded, brightness(48, 30) * 0.8f) << "the ground in front of it";
+}
+
 TEST_F(TerrainLodTest, NoGapsBetweenChunksOfDifferentDetail) {
     // Rough ground seen from 60 m up at 45 degrees: the picture spans ground from about 15
     // to 300 m away, over four levels of detail, and nothing of the background may show
