@@ -54,6 +54,40 @@ float BorderError(const std::vector<float>& heights, int stride) {
     return error;
 }
 
+/// How far a level of `stride` strays from the grid of one chunk's vertex block (`block`,
+/// rows of `width` vertices over `cellsX` x `cellsZ` cells): the largest height difference
+/// and the largest difference of unit normals between a sample and the level's triangle
+/// over it (each coarse cell split along the diagonal from (x1, z0) to (x0, z1), as drawn).
+void LevelError(const std::vector<float>& block, int width, int cellsX, int cellsZ, int stride,
+                std::vector<int>& columns, std::vector<int>& rows, float& heightError,
+                float& normalError) {
+    constexpr int k = gl::kMeshFloatsPerVertex;
+    auto at = [&](int x, int z, int component) { return block[(z * width + x) * k + component]; };
+    LevelSamples(cellsX, stride, columns);
+    LevelSamples(cellsZ, stride, rows);
+    heightError = normalError = 0;
+    for (size_t r = 0; r + 1 < rows.size(); ++r)
+        for (size_t c = 0; c + 1 < columns.size(); ++c) {
+            int xa = columns[c], xb = columns[c + 1], za = rows[r], zb = rows[r + 1];
+            for (int z = za; z <= zb; ++z)
+                for (int x = xa; x <= xb; ++x) {
+                    float u = static_cast<float>(x - xa) / static_cast<float>(xb - xa);
+                    float v = static_cast<float>(z - za) / static_cast<float>(zb - za);
+                    // Height (component 1) and normal (3..5) the level draws at this sample.
+                    auto drawn = [&](int component) {
+                        float f00 = at(xa, za, component), f10 = at(xb, za, component),
+                              f01 = at(xa, zb, component), f11 = at(xb, zb, component);
+                        return u + v <= 1 ? f00 + u * (f10 - f00) + v * (f01 - f00)
+                                          : f11 + (1 - u) * (f01 - f11) + (1 - v) * (f10 - f11);
+                    };
+                    heightError = std::max(heightError, std::fabs(drawn(1) - at(x, z, 1)));
+                    Vector3 normal = Vector3(drawn(3), drawn(4), drawn(5)).normalized();
+                    Vector3 exact(at(x, z, 3), at(x, z, 4), at(x, z, 5));
+                    normalError = std::max(normalError, (normal - exact).magnitude());
+                }
+        }
+}
+
 /// The distance from a point to a box (0 inside it).
 float DistanceToBox(const Vector3& p, const Vector3& min, const Vector3& max) {
     float dx = std::max({min.x - p.x, 0.0f, p.x - max.x});
@@ -311,6 +345,9 @@ void TerrainDrawing::UploadChunk(GpuTerrain& gpu, const TerrainData& data, int c
                       static_cast<float>(z1) / last * size.z);
     box.skirtDepth = depth;
     box.steepest = steepest;
+    for (int level = 0; level < kLevelCount; ++level)
+        LevelError(vertices_, width, cellsX, cellsZ, kStrides[level], columns_, rows_,
+                   box.heightError[level], box.normalError[level]);
 
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
     glBufferSubData(GL_ARRAY_BUFFER,
@@ -392,9 +429,23 @@ TerrainDrawing::Selection TerrainDrawing::Select(const GpuTerrain& gpu, const Ma
             outside = p.x * x + p.y * y + p.z * z + p.w < 0;
         }
         if (outside) continue;
-        chunkLevel_[chunk] = static_cast<int8_t>(
-            lod.orthographic ? LevelForPixelSize(lod.metresPerPixel, cellSize)
-                             : LevelForDistance(DistanceToBox(lod.eye, min, max)));
+        int level = 0;
+        if (lod.orthographic) {
+            level = LevelForPixelSize(lod.metresPerPixel, cellSize);
+        } else {
+            float distance = DistanceToBox(lod.eye, min, max);
+            level = LevelForDistance(distance);
+            // The coarsest level that still draws the samples where they are.
+            const ChunkBox& box = gpu.boxes[chunk];
+            float pixelsPerMetre = lod.pixelsPerMetre / std::max(distance, 0.1f);
+            for (int coarser = kLevelCount - 1; coarser > level; --coarser)
+                if (box.heightError[coarser] * pixelsPerMetre <= kMaxHeightErrorPixels &&
+                    box.normalError[coarser] <= kMaxNormalError) {
+                    level = coarser;
+                    break;
+                }
+        }
+        chunkLevel_[chunk] = static_cast<int8_t>(level);
     }
     // Level by level, so that chunks next to each other at one level join into one range.
     uint32_t end = 0;
@@ -465,6 +516,8 @@ void TerrainDrawing::DrawDepth(const Vector3& sunDirection, RenderStats& stats) 
         lod.eye = camera->transform()->position();
         lod.metresPerPixel =
             2 * camera->orthographicSize / static_cast<float>(std::max(camera->pixelHeight(), 1));
+        lod.pixelsPerMetre = camera->projectionMatrix().GetRow(1).y *
+                             static_cast<float>(camera->pixelHeight()) * 0.5f;
     }
     // Metres the sun's rays rise for each metre back towards the sun; a sun overhead casts
     // no shadow of the ground at all, one at or below the horizon lets all of it cast.
@@ -494,14 +547,15 @@ void TerrainDrawing::Draw(uint32_t program, const std::function<uint32_t(Texture
     lod.orthographic = cull && IsOrthographic(view);
     GLint eye = glGetUniformLocation(program, "uCameraPosition");
     if (eye >= 0) glGetUniformfv(program, eye, &lod.eye.x);
-    if (lod.orthographic) {
+    if (cull) {
         // A pixel covers 2 / (viewport height) of clip space; the view's y row turns metres
-        // into clip space.
+        // into clip space (divided by the distance, in a perspective view).
         GLint viewport[4] = {0, 0, 1, 1};
         glGetIntegerv(GL_VIEWPORT, viewport);
         Vector4 row = view.GetRow(1);
         float perMetre = std::sqrt(row.x * row.x + row.y * row.y + row.z * row.z);
         lod.metresPerPixel = 2 / std::max(perMetre * static_cast<float>(viewport[3]), 1e-6f);
+        lod.pixelsPerMetre = perMetre * static_cast<float>(viewport[3]) * 0.5f;
     }
     for (Terrain* terrain : active_) {
         GpuTerrain& gpu = terrains_[terrain];

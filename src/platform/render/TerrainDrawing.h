@@ -58,6 +58,14 @@ public:
     static constexpr float kFullDetailDistance = 40;
     /// Metres a skirt reaches below the lowest point the coarsest neighbour's border can take.
     static constexpr float kSkirtMargin = 2;
+    /// A perspective view draws a chunk coarser than its distance asks for when that level
+    /// is as good as exact there: its heights within this many pixels on the screen of the
+    /// samples and its normals within kMaxNormalError (about half a degree, under one step
+    /// of colour). Flat and evenly sloped ground, most of a building site, then costs a few
+    /// triangles a chunk, and fewer, larger triangles shade far faster on a software
+    /// rasteriser.
+    static constexpr float kMaxHeightErrorPixels = 0.5f;
+    static constexpr float kMaxNormalError = 0.01f;
 
     /// The level (index into kStrides) for a chunk at `distance` metres from a perspective
     /// camera.
@@ -78,6 +86,10 @@ private:
         Vector3 min, max;
         float skirtDepth = 0; ///< metres the skirt hangs below the lowest border sample
         float steepest = 0;   ///< the largest rise per metre of any of its triangles
+        /// Per level, how far the level's triangles stray from the samples: metres up or
+        /// down, and the length of the difference between the unit normals.
+        float heightError[kLevelCount] = {};
+        float normalError[kLevelCount] = {};
     };
     struct GpuTerrain {
         Ref<Terrain> terrain;
@@ -97,6 +109,9 @@ private:
         bool orthographic = false;
         Vector3 eye;
         float metresPerPixel = 0;
+        /// Perspective: the pixels one metre across the view covers one metre from the eye
+        /// (0: levels by distance only).
+        float pixelsPerMetre = 0;
     };
     /// Ranges of one terrain to draw, and what they add up to.
     struct Selection {

@@ -127,6 +127,22 @@ TEST_F(TerrainLodTest, TheShadowPassDrawsTheGroundCoarseToo) {
     EXPECT_LE(renderer->stats().drawCalls, 3) << "one call a pass, the UI";
 }
 
+TEST_F(TerrainLodTest, FlatGroundIsCoarseEvenNearTheCamera) {
+    // Flat ground drawn at any stride is the same picture: every chunk goes at the coarsest
+    // (2 x 2 cells, 8 triangles, and the skirts' 4 x 2 segments, 16 more) wherever it is.
+    auto data = MakeMap(false);
+    RenderTexture target(320, 180);
+    MakeCamera(target, {512, 30, 100}, {25, 0, 0});
+    test.Step();
+    renderer->Render(test.world());
+    EXPECT_LE(renderer->stats().triangles, renderer->stats().renderers * 24);
+
+    // A mound 4 m high right in front of the camera keeps its chunk at full detail.
+    data->SetHeights(508, 120, HeightRect(9, std::vector<float>(9, 0.35f)));
+    renderer->Render(test.world());
+    EXPECT_GT(renderer->stats().triangles, 2 * 32 * 32);
+}
+
 TEST_F(TerrainLodTest, OnlyGroundSteeperThanTheSunCastsShadows) {
     // A 128 m terrain (4 x 4 chunks) seen from straight above at two pixels a metre, the sun
     // 50 degrees above the horizon, travelling north (+z).
