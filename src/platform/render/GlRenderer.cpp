@@ -43,6 +43,7 @@ constexpr float kShadowFocusAhead = 35; ///< the covered area's centre in front 
 
 struct Program {
     GLuint id = 0;
+    bool failed = false; ///< could not be built: not tried again
     std::unordered_map<std::string, GLint> uniforms;
     GLint U(const char* name) {
         auto found = uniforms.find(name);
@@ -171,7 +172,11 @@ void SetColor3(GLint location, const Color& c, float scale = 1) {
 } // namespace
 
 struct GlRenderer::State {
-    Program mesh, terrainProgram, depth, sky, effect;
+    Program mesh, depth, sky, effect;
+    /// The terrain program for each set of layers (a bit each; TerrainDrawing::kAllLayers,
+    /// built with the others, samples all four), built when chunks first need it.
+    Program terrainPrograms[TerrainDrawing::kAllLayers + 1];
+    uint32_t terrainViewSet = 0; ///< the terrain programs that have this camera's uniforms
     GLuint instanceBuffer = 0;
     size_t instanceCapacity = 0;
     GLuint shadowFramebuffer = 0, shadowTexture = 0;
@@ -208,8 +213,8 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(Window& window, std::string* erro
     std::string lighting = shaders::kLightingFunctions;
     if (!BuildProgram(s.mesh, "mesh", shaders::kMeshVertex, lighting + shaders::kMeshFragment,
                       error) ||
-        !BuildProgram(s.terrainProgram, "terrain", shaders::kMeshVertex,
-                      lighting + shaders::kTerrainFragment, error) ||
+        !BuildProgram(s.terrainPrograms[TerrainDrawing::kAllLayers], "terrain",
+                      shaders::kMeshVertex, lighting + shaders::kTerrainFragment, error) ||
         !BuildProgram(s.depth, "depth", shaders::kDepthVertex, shaders::kDepthFragment, error) ||
         !BuildProgram(s.sky, "sky", shaders::kSkyVertex, shaders::kSkyFragment, error) ||
         !BuildProgram(s.effect, "effect", shaders::kEffectVertex, shaders::kEffectFragment, error))
@@ -311,8 +316,10 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &s.skyVao);
     glDeleteFramebuffers(1, &s.shadowFramebuffer);
     glDeleteTextures(1, &s.shadowTexture);
-    for (Program* p : {&s.mesh, &s.terrainProgram, &s.depth, &s.sky, &s.effect})
+    for (Program* p : {&s.mesh, &s.depth, &s.sky, &s.effect})
         glDeleteProgram(p->id);
+    for (Program& p : s.terrainPrograms)
+        if (p.id) glDeleteProgram(p.id);
     // Textures freed after this point have no context to free them in.
     Texture2D::releaseGpuTexture = nullptr;
     liveRendererSerial = 0;
@@ -541,6 +548,36 @@ void SetLightingUniforms(Program& p, GlRenderer::State& s, const Camera& camera,
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, s.shadowTexture);
     glUniform1i(p.U("uShadowMap"), 1);
+}
+
+/// Makes the terrain program for a set of layers current, built on first use (the one for
+/// all layers stands in when it cannot be), with the camera's view and lighting set.
+GLuint UseTerrainProgram(GlRenderer::State& s, int layers, const Camera& camera,
+                         const Matrix4x4& viewProjection, const Vector3& sunDirection,
+                         const Color& sunColor) {
+    Program* program = &s.terrainPrograms[layers];
+    if (!program->id && !program->failed) {
+        std::string error;
+        std::string source = "#define TERRAIN_LAYERS " + std::to_string(layers) + "\n" +
+                             shaders::kLightingFunctions + shaders::kTerrainFragment;
+        if (!BuildProgram(*program, "terrain", shaders::kMeshVertex, source, &error)) {
+            Log::Warning(error);
+            glDeleteProgram(program->id);
+            program->id = 0;
+            program->failed = true;
+        }
+    }
+    if (!program->id) {
+        layers = TerrainDrawing::kAllLayers;
+        program = &s.terrainPrograms[layers];
+    }
+    glUseProgram(program->id);
+    if (!(s.terrainViewSet & (1u << layers))) {
+        SetMatrix(program->U("uViewProjection"), viewProjection);
+        SetLightingUniforms(*program, s, camera, sunDirection, sunColor);
+        s.terrainViewSet |= 1u << layers;
+    }
+    return program->id;
 }
 
 void AppendQuad(std::vector<EffectVertex>& out, const Vector3& a, const Vector3& b,
@@ -791,11 +828,13 @@ void GlRenderer::Render(World&) {
         drawMaterialBatches(false);
         endPass(RenderPass::Meshes);
 
-        glUseProgram(s.terrainProgram.id);
-        SetMatrix(s.terrainProgram.U("uViewProjection"), viewProjection);
-        SetLightingUniforms(s.terrainProgram, s, *camera, sunDirection, sunColor);
+        s.terrainViewSet = 0;
         s.terrain.Draw(
-            s.terrainProgram.id, [this](Texture2D* texture) { return TextureId(texture); }, stats_);
+            [&](int layers) {
+                return UseTerrainProgram(s, layers, *camera, viewProjection, sunDirection,
+                                         sunColor);
+            },
+            [this](Texture2D* texture) { return TextureId(texture); }, stats_);
         endPass(RenderPass::Terrain);
 
         if (camera->clearFlags == CameraClearFlags::Skybox) {

@@ -108,8 +108,13 @@ void main() {
 )";
 
 // Terrain: up to four layers blended by the alphamap (one RGBA weight per layer), each layer
-// tiled over the terrain by its own scale.
+// tiled over the terrain by its own scale. TERRAIN_LAYERS (a bit per layer, defined before
+// this source) names the layers that weigh anything where the drawn chunks lie: the others
+// are not sampled, and one layer alone is the ground's whole colour.
 inline const char* kTerrainFragment = R"(
+#ifndef TERRAIN_LAYERS
+#define TERRAIN_LAYERS 15
+#endif
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -124,6 +129,15 @@ uniform vec2 uLayerTiling[4];
 uniform int uLayerCount;
 out vec4 fragColor;
 void main() {
+#if TERRAIN_LAYERS == 1
+    vec3 albedo = texture(uLayer0, vTerrainUv * uLayerTiling[0]).rgb;
+#elif TERRAIN_LAYERS == 2
+    vec3 albedo = texture(uLayer1, vTerrainUv * uLayerTiling[1]).rgb;
+#elif TERRAIN_LAYERS == 4
+    vec3 albedo = texture(uLayer2, vTerrainUv * uLayerTiling[2]).rgb;
+#elif TERRAIN_LAYERS == 8
+    vec3 albedo = texture(uLayer3, vTerrainUv * uLayerTiling[3]).rgb;
+#else
     vec4 weights = texture(uAlphamap, vTerrainUv);
     if (uLayerCount < 4) weights.a = 0.0;
     if (uLayerCount < 3) weights.b = 0.0;
@@ -131,10 +145,20 @@ void main() {
     float total = weights.r + weights.g + weights.b + weights.a;
     if (total < 0.0001) { weights = vec4(1.0, 0.0, 0.0, 0.0); total = 1.0; }
     weights /= total;
-    vec3 albedo = texture(uLayer0, vTerrainUv * uLayerTiling[0]).rgb * weights.r
-                + texture(uLayer1, vTerrainUv * uLayerTiling[1]).rgb * weights.g
-                + texture(uLayer2, vTerrainUv * uLayerTiling[2]).rgb * weights.b
-                + texture(uLayer3, vTerrainUv * uLayerTiling[3]).rgb * weights.a;
+    vec3 albedo = vec3(0.0);
+#if (TERRAIN_LAYERS & 1) != 0
+    albedo += texture(uLayer0, vTerrainUv * uLayerTiling[0]).rgb * weights.r;
+#endif
+#if (TERRAIN_LAYERS & 2) != 0
+    albedo += texture(uLayer1, vTerrainUv * uLayerTiling[1]).rgb * weights.g;
+#endif
+#if (TERRAIN_LAYERS & 4) != 0
+    albedo += texture(uLayer2, vTerrainUv * uLayerTiling[2]).rgb * weights.b;
+#endif
+#if (TERRAIN_LAYERS & 8) != 0
+    albedo += texture(uLayer3, vTerrainUv * uLayerTiling[3]).rgb * weights.a;
+#endif
+#endif
     fragColor = vec4(Fog(Shade(albedo, vNormal, vWorld), vWorld), 1.0);
 }
 )";

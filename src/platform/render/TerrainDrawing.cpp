@@ -125,6 +125,20 @@ int TerrainDrawing::LevelForPixelSize(float metresPerPixel, float cellSize) {
     return level;
 }
 
+int TerrainDrawing::LayersUsed(const std::vector<uint8_t>& alphaPixels, int resolution, int x0,
+                               int z0, int x1, int z1) {
+    int used = 0;
+    for (int z = std::max(z0 - 1, 0); z <= std::min(z1 + 1, resolution - 1); ++z)
+        for (int x = std::max(x0 - 1, 0); x <= std::min(x1 + 1, resolution - 1); ++x) {
+            const uint8_t* texel = &alphaPixels[(static_cast<size_t>(z) * resolution + x) * 4];
+            int here = 0;
+            for (int layer = 0; layer < 4; ++layer)
+                if (texel[layer]) here |= 1 << layer;
+            used |= here ? here : 1;
+        }
+    return used ? used : 1;
+}
+
 void TerrainDrawing::Collect() {
     for (auto& [key, gpu] : terrains_)
         gpu.seen = false;
@@ -372,6 +386,21 @@ void TerrainDrawing::UploadAlphamap(GpuTerrain& gpu, const TerrainData& data) {
                         255.0f +
                     0.5f);
     }
+    // The texels each chunk's ground is filtered from: a chunk's samples x0..x1 lie at
+    // x / last of the map, between texel centres (x / last * resolution - 0.5).
+    int last = std::max(data.heightmapResolution() - 1, 1);
+    auto texel = [&](int sample) {
+        return static_cast<int>(std::floor(static_cast<float>(sample) / static_cast<float>(last) *
+                                               static_cast<float>(resolution) -
+                                           0.5f));
+    };
+    gpu.layers.assign(gpu.chunks, kAllLayers);
+    for (int chunk = 0; chunk < gpu.chunks; ++chunk) {
+        int x0, z0, x1, z1;
+        data.ChunkSamples(chunk, x0, z0, x1, z1);
+        gpu.layers[chunk] = static_cast<uint8_t>(LayersUsed(
+            alphaPixels_, resolution, texel(x0), texel(z0), texel(x1) + 1, texel(z1) + 1));
+    }
     glBindTexture(GL_TEXTURE_2D, gpu.alphamap);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Row 0 of the alphamap is z = 0, which is where the terrain's v texture coordinate is 0.
@@ -538,15 +567,17 @@ void TerrainDrawing::DrawDepth(const Vector3& sunDirection, RenderStats& stats) 
     }
 }
 
-void TerrainDrawing::Draw(uint32_t program, const std::function<uint32_t(Texture2D*)>& textureId,
+void TerrainDrawing::Draw(const std::function<uint32_t(int layers)>& program,
+                          const std::function<uint32_t(Texture2D*)>& textureId,
                           RenderStats& stats) {
     // The view the renderer set up for this camera.
+    GLuint allLayers = program(kAllLayers);
     Matrix4x4 view;
-    bool cull = ReadMatrixUniform(program, "uViewProjection", view);
+    bool cull = ReadMatrixUniform(allLayers, "uViewProjection", view);
     LodView lod;
     lod.orthographic = cull && IsOrthographic(view);
-    GLint eye = glGetUniformLocation(program, "uCameraPosition");
-    if (eye >= 0) glGetUniformfv(program, eye, &lod.eye.x);
+    GLint eye = glGetUniformLocation(allLayers, "uCameraPosition");
+    if (eye >= 0) glGetUniformfv(allLayers, eye, &lod.eye.x);
     if (cull) {
         // A pixel covers 2 / (viewport height) of clip space; the view's y row turns metres
         // into clip space (divided by the distance, in a perspective view).
@@ -559,36 +590,51 @@ void TerrainDrawing::Draw(uint32_t program, const std::function<uint32_t(Texture
     }
     for (Terrain* terrain : active_) {
         GpuTerrain& gpu = terrains_[terrain];
-        Selection selection = Select(gpu, cull ? &view : nullptr, lod);
-        if (selection.chunks == 0) continue;
-        const TerrainData& data = *terrain->terrainData();
-        auto* look = terrain->GetComponent<TerrainRenderer>();
-        int layers = std::clamp(data.alphamapLayers(), 1, 4);
-        glUniform1i(glGetUniformLocation(program, "uLayerCount"), layers);
-        glActiveTexture(GL_TEXTURE2);
-        glBindTexture(GL_TEXTURE_2D, gpu.alphamap);
-        glUniform1i(glGetUniformLocation(program, "uAlphamap"), 2);
-        float tiling[8];
-        for (int layer = 0; layer < 4; ++layer) {
-            Texture2D* texture =
-                look ? look->LayerTexture(layer) : TerrainRenderer::BuiltInLayer(layer);
-            Vector2 tile = look ? look->LayerTileSize(layer) : Vector2(8, 8);
-            glActiveTexture(GL_TEXTURE3 + layer);
-            glBindTexture(GL_TEXTURE_2D, textureId(texture));
-            std::string name = "uLayer" + std::to_string(layer);
-            glUniform1i(glGetUniformLocation(program, name.c_str()), 3 + layer);
-            // Texture coordinates run 0..1 over the terrain: repeats = size / tile size.
-            tiling[layer * 2] = data.size().x / std::max(tile.x, 0.01f);
-            tiling[layer * 2 + 1] = data.size().z / std::max(tile.y, 0.01f);
+        // One pass for each set of layers the chunks use.
+        bool present[kAllLayers + 1] = {};
+        for (uint8_t layers : gpu.layers)
+            present[layers & kAllLayers] = true;
+        for (int layers = 1; layers <= kAllLayers; ++layers) {
+            if (!present[layers]) continue;
+            inLayerSet_.resize(gpu.chunks);
+            for (int chunk = 0; chunk < gpu.chunks; ++chunk)
+                inLayerSet_[chunk] = (gpu.layers[chunk] & kAllLayers) == layers;
+            Selection selection = Select(gpu, cull ? &view : nullptr, lod, &inLayerSet_);
+            if (selection.chunks == 0) continue;
+            BindLayers(gpu, *terrain, program(layers), textureId);
+            glBindVertexArray(gpu.vao);
+            SetModel(gpu);
+            stats.drawCalls += Submit();
+            stats.renderers += selection.chunks;
+            stats.triangles += selection.triangles;
         }
-        glUniform2fv(glGetUniformLocation(program, "uLayerTiling"), 4, tiling);
-        glBindVertexArray(gpu.vao);
-        SetModel(gpu);
-        stats.drawCalls += Submit();
-        stats.renderers += selection.chunks;
-        stats.triangles += selection.triangles;
     }
     glActiveTexture(GL_TEXTURE0);
+}
+
+void TerrainDrawing::BindLayers(const GpuTerrain& gpu, Terrain& terrain, uint32_t program,
+                                const std::function<uint32_t(Texture2D*)>& textureId) {
+    const TerrainData& data = *gpu.data;
+    auto* look = terrain.GetComponent<TerrainRenderer>();
+    int layers = std::clamp(data.alphamapLayers(), 1, 4);
+    glUniform1i(glGetUniformLocation(program, "uLayerCount"), layers);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, gpu.alphamap);
+    glUniform1i(glGetUniformLocation(program, "uAlphamap"), 2);
+    float tiling[8];
+    for (int layer = 0; layer < 4; ++layer) {
+        Texture2D* texture =
+            look ? look->LayerTexture(layer) : TerrainRenderer::BuiltInLayer(layer);
+        Vector2 tile = look ? look->LayerTileSize(layer) : Vector2(8, 8);
+        glActiveTexture(GL_TEXTURE3 + layer);
+        glBindTexture(GL_TEXTURE_2D, textureId(texture));
+        std::string name = "uLayer" + std::to_string(layer);
+        glUniform1i(glGetUniformLocation(program, name.c_str()), 3 + layer);
+        // Texture coordinates run 0..1 over the terrain: repeats = size / tile size.
+        tiling[layer * 2] = data.size().x / std::max(tile.x, 0.01f);
+        tiling[layer * 2 + 1] = data.size().z / std::max(tile.y, 0.01f);
+    }
+    glUniform2fv(glGetUniformLocation(program, "uLayerTiling"), 4, tiling);
 }
 
 void TerrainDrawing::Free(GpuTerrain& gpu) {

@@ -39,12 +39,23 @@ public:
     /// fill the whole map. Chunks outside the program's uViewProjection are left out,
     /// strides are those the main camera sees.
     void DrawDepth(const Vector3& sunDirection, RenderStats& stats);
-    /// Draws every terrain with the bound terrain program, for the view in its
-    /// uViewProjection and uCameraPosition uniforms.
-    void Draw(uint32_t program, const std::function<uint32_t(Texture2D*)>& textureId,
-              RenderStats& stats);
+    /// Draws every terrain for the view of the terrain programs. `program` gives (and makes
+    /// current) the terrain program for a set of layers (a bit each, kAllLayers for all),
+    /// with the view in its uViewProjection and uCameraPosition uniforms: the chunks whose
+    /// alphamap uses fewer layers go with a program that samples only those.
+    void Draw(const std::function<uint32_t(int layers)>& program,
+              const std::function<uint32_t(Texture2D*)>& textureId, RenderStats& stats);
     /// Frees every GPU object.
     void Release();
+
+    /// Every layer the terrain program can blend, a bit each.
+    static constexpr int kAllLayers = 0xF;
+    /// The layers (a bit each) that weigh anything in the alphamap texels from (x0, z0) to
+    /// (x1, z1) (RGBA, a channel a layer, rows of `resolution`), widened by one texel for the
+    /// filtering. Layer 0 counts too where a texel weighs nothing: the ground shows that
+    /// layer there.
+    static int LayersUsed(const std::vector<uint8_t>& alphaPixels, int resolution, int x0, int z0,
+                          int x1, int z1);
 
     /// Sample strides of the levels of detail, finest first.
     static constexpr int kLevelCount = 5;
@@ -101,6 +112,7 @@ private:
         int chunks = 0;
         std::vector<IndexRange> ranges; ///< level * chunks + chunk
         std::vector<ChunkBox> boxes;    ///< per chunk
+        std::vector<uint8_t> layers;    ///< per chunk: the layers its ground uses (LayersUsed)
         bool seen = false;
     };
     /// How a pass chooses levels: from the eye's distance (perspective) or from the size of
@@ -124,6 +136,10 @@ private:
     void UploadAlphamap(GpuTerrain& gpu, const TerrainData& data);
     void Free(GpuTerrain& gpu);
     void SetModel(const GpuTerrain& gpu);
+    /// Binds the alphamap and layer textures of a terrain and sets their uniforms on
+    /// `program`.
+    void BindLayers(const GpuTerrain& gpu, Terrain& terrain, uint32_t program,
+                    const std::function<uint32_t(Texture2D*)>& textureId);
     /// Fills drawCounts_ / drawOffsets_ with the visible chunks of `gpu` at their levels
     /// (`cull` null: every chunk is visible), of those marked in `only` when it is given.
     Selection Select(const GpuTerrain& gpu, const Matrix4x4* cull, const LodView& lod,
@@ -142,6 +158,7 @@ private:
     std::vector<int8_t> chunkLevel_;
     std::vector<uint8_t> touched_;
     std::vector<uint8_t> casters_;
+    std::vector<uint8_t> inLayerSet_;
     std::vector<int> drawCounts_;
     std::vector<const void*> drawOffsets_;
     std::vector<int> columns_, rows_;
