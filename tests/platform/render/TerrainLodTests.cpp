@@ -9,12 +9,15 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderTexture.h"
+#include "platform/render/TerrainDrawing.h"
 #include "platform/render/Texture2D.h"
 #include "platform/render/Window.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
@@ -184,6 +187,81 @@ TEST_F(TerrainLodTest, OnlyGroundSteeperThanTheSunCastsShadows) {
     float shaded = brightness(48, 60);
     EXPECT_LT(shaded, brightness(48, 80) * 0.8f) << "the ground behind the block";
     EXPECT_LT(shaded, brightness(48, 30) * 0.8f) << "the ground in front of it";
+}
+
+TEST(TerrainLayersUsed, CountsTheLayersOfTheTexelsAChunkIsFilteredFrom) {
+    // A 4 x 4 alphamap: layer 1 at texel (3, 0), layers 2 and 3 at (0, 3), nothing at
+    // (1, 1), layer 0 everywhere else.
+    std::vector<uint8_t> pixels(4 * 4 * 4, 0);
+    auto texel = [&](int x, int z) { return &pixels[(z * 4 + x) * 4]; };
+    for (int i = 0; i < 16; ++i)
+        pixels[i * 4] = 255;
+    texel(3, 0)[0] = 0, texel(3, 0)[1] = 255;
+    texel(0, 3)[0] = 0, texel(0, 3)[2] = 100, texel(0, 3)[3] = 155;
+    texel(1, 1)[0] = 0;
+    struct Case {
+        int x0, z0, x1, z1, layers;
+    } cases[] = {
+        {2, 2, 2, 2, 0b0001}, // the empty texel shows layer 0
+        {0, 0, 2, 0, 0b0011}, // the ring filtered in reaches layer 1's texel
+        {0, 0, 1, 0, 0b0001}, // one texel further west it does not
+        {0, 2, 0, 2, 0b1101}, {0, 0, 3, 3, 0b1111},
+        {3, 3, 9, 9, 0b0001}, // past the edge of the map
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TerrainDrawing::LayersUsed(pixels, 4, c.x0, c.z0, c.x1, c.z1), c.layers)
+            << c.x0 << "," << c.z0 << " .. " << c.x1 << "," << c.z1;
+}
+
+TEST_F(TerrainLodTest, GroundOfFewerLayersLooksAsWhenAllAreBlended) {
+    // A 128 m terrain (4 x 4 chunks) seen from straight above at two pixels a metre: dirt
+    // (layer 1) in the west, grass (layer 0) in the east, blended across x 62..66, over a
+    // chunk border.
+    auto data = std::make_shared<TerrainData>();
+    data->SetHeightmapResolution(129);
+    data->SetSize({128, 20, 128});
+    data->SetAlphamapResolution(128, 4);
+    GameObject::Create("Ground")->AddComponent<Terrain>()->SetTerrainData(data);
+    test.Make<Light>("Sun")->transform()->SetEulerAngles({50, 30, 0});
+    RenderTexture target(256, 256);
+    Camera* camera = MakeCamera(target, {64, 60, 64}, {90, 0, 0});
+    camera->orthographic = true;
+    camera->orthographicSize = 64;
+    test.Step();
+    // With `everyLayer`, each chunk's centre texel weighs all four layers, so that every
+    // chunk is drawn blending them all.
+    auto draw = [&](bool everyLayer, Texture2D& picture) {
+        AlphaRect weights(128, std::vector<std::vector<float>>(128, std::vector<float>(4, 0)));
+        for (int z = 0; z < 128; ++z)
+            for (int x = 0; x < 128; ++x) {
+                float dirt = std::clamp((66.0f - static_cast<float>(x)) / 4, 0.0f, 1.0f);
+                weights[z][x][0] = 1 - dirt;
+                weights[z][x][1] = dirt;
+            }
+        for (int cz = 0; everyLayer && cz < 4; ++cz)
+            for (int cx = 0; cx < 4; ++cx)
+                weights[cz * 32 + 16][cx * 32 + 16] = {0.25f, 0.25f, 0.25f, 0.25f};
+        data->SetAlphamaps(0, 0, weights);
+        renderer->Render(test.world());
+        ASSERT_TRUE(target.ReadPixels(picture));
+    };
+    Texture2D blended, fewer;
+    draw(true, blended);
+    int blendedCalls = renderer->stats().drawCalls;
+    draw(false, fewer);
+    EXPECT_GT(renderer->stats().drawCalls, blendedCalls) << "the dirt, the grass, the blend";
+    int differing = 0;
+    for (int y = 0; y < fewer.height(); ++y)
+        for (int x = 0; x < fewer.width(); ++x) {
+            // Away from the chunk centres' marks.
+            float wx = static_cast<float>(x) / 2, wz = static_cast<float>(y) / 2;
+            float dx = std::fabs(std::fmod(wx, 32.0f) - 16.5f),
+                  dz = std::fabs(std::fmod(wz, 32.0f) - 16.5f);
+            if (dx < 4 && dz < 4) continue;
+            Color a = blended.GetPixel(x, y), b = fewer.GetPixel(x, y);
+            differing += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 0.02f;
+        }
+    EXPECT_EQ(differing, 0);
 }
 
 TEST_F(TerrainLodTest, NoGapsBetweenChunksOfDifferentDetail) {
