@@ -689,6 +689,283 @@ bool PrepareTarget(RenderTexture& target, uint32_t renderer) {
     return true;
 }
 
+/// The sun of a frame as the shaders see it.
+struct SunLight {
+    Vector3 direction; ///< the way the light travels
+    Color color;
+    bool shadows = false; ///< a shadow map is drawn around the main camera's view
+};
+
+SunLight FrameSun() {
+    Light* sun = Light::sun();
+    SunLight light;
+    light.direction = sun ? sun->transform()->forward() : Vector3(0.3f, -0.8f, 0.5f).normalized();
+    light.color = sun ? sun->color * sun->intensity : Color(0, 0, 0, 1);
+    light.shadows = sun && sun->shadows && Camera::main();
+    return light;
+}
+
+/// Adds the time of each pass to the frame's figures when pass timing is on. Each pass's
+/// drawing is finished before the clock is read: the GL otherwise runs behind the calls, and
+/// the time would land on whatever waits first.
+class PassClock {
+public:
+    PassClock(bool on, RenderStats& stats) : on_(on), stats_(stats), start_(Clock::now()) {}
+    void End(RenderPass pass) {
+        if (!on_) return;
+        glFinish();
+        auto now = Clock::now();
+        stats_.passMilliseconds[static_cast<int>(pass)] +=
+            std::chrono::duration<float, std::milli>(now - start_).count();
+        start_ = now;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    bool on_;
+    RenderStats& stats_;
+    Clock::time_point start_;
+};
+
+/// The cameras of this frame in drawing order: those that draw into textures go first, so
+/// that the screen can show their pictures.
+void GatherCameras(GlRenderer::State& s) {
+    Camera::GetAllCameras(s.cameras);
+    std::stable_partition(s.cameras.begin(), s.cameras.end(),
+                          [](Camera* c) { return c->targetTexture.get() != nullptr; });
+}
+
+/// Every view's batches go on one instance list, uploaded once before anything is drawn.
+void BuildFrameBatches(GlRenderer::State& s, const SunLight& sun) {
+    if (sun.shadows) {
+        s.lightViewProjection = SunViewProjection(*Camera::main(), sun.direction);
+        ViewPlanes sunView(s.lightViewProjection);
+        BuildBatches(s, &sunView, true, s.shadowBatches);
+    }
+    if (s.cameraBatches.size() < s.cameras.size()) s.cameraBatches.resize(s.cameras.size());
+    for (size_t i = 0; i < s.cameras.size(); ++i) {
+        Camera* camera = s.cameras[i];
+        ViewPlanes view(camera->projectionMatrix() * camera->worldToCameraMatrix());
+        BuildBatches(s, &view, false, s.cameraBatches[i]);
+        s.stats->batches += static_cast<int>(s.cameraBatches[i].size());
+    }
+    UploadInstances(s);
+}
+
+/// One shadow map per frame, from the sun, around the main camera's view.
+void DrawShadowMap(GlRenderer::State& s, const SunLight& sun) {
+    s.shadowsDrawn = false;
+    if (!sun.shadows) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFramebuffer);
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    glUseProgram(s.depth.id);
+    SetMatrix(s.depth.U("uViewProjection"), s.lightViewProjection);
+    for (const Batch& batch : s.shadowBatches)
+        DrawBatchGeometry(s, batch);
+    s.terrain.DrawDepth(sun.direction, *s.stats);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    s.shadowsDrawn = true;
+}
+
+/// Binds the camera's target (its texture or the screen) and clears it as the camera asks;
+/// false when the texture cannot be drawn into.
+bool BeginCamera(GlRenderer::State& s, Camera& camera) {
+    if (RenderTexture* target = camera.targetTexture.get()) {
+        if (!PrepareTarget(*target, s.serial)) return false;
+        glBindFramebuffer(GL_FRAMEBUFFER, target->gpuFramebuffer);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    glViewport(0, 0, camera.pixelWidth(), camera.pixelHeight());
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    switch (camera.clearFlags) {
+    case CameraClearFlags::Skybox:
+        // The sky fills every pixel the scene leaves, so only depth needs clearing.
+        glClear(GL_DEPTH_BUFFER_BIT);
+        break;
+    case CameraClearFlags::SolidColor: {
+        const Color& c = camera.backgroundColor;
+        glClearColor(c.r, c.g, c.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
+    }
+    case CameraClearFlags::Depth:
+        glClear(GL_DEPTH_BUFFER_BIT);
+        break;
+    case CameraClearFlags::Nothing:
+        break;
+    }
+    return true;
+}
+
+/// Draws the batches of opaque or of transparent materials with the bound mesh program,
+/// setting each material's uniforms and texture once.
+void DrawMaterialBatches(GlRenderer& renderer, GlRenderer::State& s,
+                         const std::vector<Batch>& batches, bool transparent) {
+    int boundMaterial = -1;
+    for (const Batch& batch : batches) {
+        if (batch.transparent != transparent) continue;
+        if (batch.material != boundMaterial) {
+            const Material& m = s.materials[batch.material];
+            boundMaterial = batch.material;
+            glUniform4f(s.mesh.U("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
+            glUniform2f(s.mesh.U("uTextureOffset"), m.mainTextureOffset.x, m.mainTextureOffset.y);
+            glUniform2f(s.mesh.U("uTextureScale"), m.mainTextureScale.x, m.mainTextureScale.y);
+            glUniform1i(s.mesh.U("uLit"), m.lit ? 1 : 0);
+            glUniform1i(s.mesh.U("uVertexColors"), m.vertexColors ? 1 : 0);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, renderer.TextureId(m.ResolveTexture()));
+        }
+        DrawBatchGeometry(s, batch);
+    }
+}
+
+/// The opaque meshes of a camera, lit by the sun.
+void DrawOpaqueMeshes(GlRenderer& renderer, GlRenderer::State& s, const Camera& camera,
+                      const Matrix4x4& viewProjection, const SunLight& sun,
+                      const std::vector<Batch>& batches) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // Primitive and authored meshes are wound clockwise seen from their front.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glUseProgram(s.mesh.id);
+    SetMatrix(s.mesh.U("uViewProjection"), viewProjection);
+    SetLightingUniforms(s.mesh, s, camera, sun.direction, sun.color);
+    glUniform1i(s.mesh.U("uTexture"), 0);
+    DrawMaterialBatches(renderer, s, batches, false);
+}
+
+void DrawTerrain(GlRenderer& renderer, GlRenderer::State& s, const Camera& camera,
+                 const Matrix4x4& viewProjection, const SunLight& sun) {
+    s.terrainViewSet = 0;
+    s.terrain.Draw(
+        [&](int layers) {
+            return UseTerrainProgram(s, layers, camera, viewProjection, sun.direction, sun.color);
+        },
+        [&renderer](Texture2D* texture) { return renderer.TextureId(texture); }, *s.stats);
+}
+
+/// The sky, drawn after the opaque scene at the far plane with the depth test, so that only
+/// the pixels the scene left are shaded: the sky is a costly full-screen fill.
+void DrawSky(GlRenderer::State& s, const Matrix4x4& viewProjection, const SunLight& sun) {
+    const RenderSettings& settings = RenderSettings::active();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(s.sky.id);
+    SetMatrix(s.sky.U("uInverseViewProjection"), viewProjection.inverse());
+    SetColor3(s.sky.U("uTop"), settings.skyTopColor);
+    SetColor3(s.sky.U("uHorizon"), settings.skyHorizonColor);
+    SetColor3(s.sky.U("uGround"), settings.skyGroundColor);
+    SetVector3(s.sky.U("uSunDirection"), sun.direction);
+    SetColor3(s.sky.U("uSunColor"), sun.color);
+    glBindVertexArray(s.skyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++s.stats->drawCalls;
+    glDepthMask(GL_TRUE);
+}
+
+/// Lines, transparent meshes and particles, blended over what is there.
+void DrawBlended(GlRenderer& renderer, GlRenderer::State& s, const Camera& camera,
+                 const Matrix4x4& viewProjection, const std::vector<Batch>& batches) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(s.effect.id);
+    SetMatrix(s.effect.U("uViewProjection"), viewProjection);
+    const RenderSettings& settings = RenderSettings::active();
+    SetVector3(s.effect.U("uCameraPosition"), camera.transform()->position());
+    SetColor3(s.effect.U("uFogColor"), settings.fogColor);
+    glUniform2f(s.effect.U("uFogRange"), settings.fogStartDistance, settings.fogEndDistance);
+    glUniform1i(s.effect.U("uFogEnabled"), settings.fog ? 1 : 0);
+    BuildLines(s, camera);
+    DrawEffects(s, s.lineVertices, false);
+
+    // The mesh program keeps this camera's uniforms from the opaque pass.
+    glUseProgram(s.mesh.id);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_CULL_FACE);
+    DrawMaterialBatches(renderer, s, batches, true);
+
+    glDisable(GL_CULL_FACE);
+    glUseProgram(s.effect.id);
+    BuildParticles(s, camera);
+    DrawEffects(s, s.particleVertices, true);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+/// Everything one camera sees: opaque meshes, the terrain, the sky, then what blends.
+void DrawCamera(GlRenderer& renderer, GlRenderer::State& s, size_t cameraIndex, const SunLight& sun,
+                PassClock& clock) {
+    Camera& camera = *s.cameras[cameraIndex];
+    const std::vector<Batch>& batches = s.cameraBatches[cameraIndex];
+    if (!BeginCamera(s, camera)) return;
+    Matrix4x4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    DrawOpaqueMeshes(renderer, s, camera, viewProjection, sun, batches);
+    clock.End(RenderPass::Meshes);
+    DrawTerrain(renderer, s, camera, viewProjection, sun);
+    clock.End(RenderPass::Terrain);
+    if (camera.clearFlags == CameraClearFlags::Skybox) DrawSky(s, viewProjection, sun);
+    clock.End(RenderPass::Sky);
+    DrawBlended(renderer, s, camera, viewProjection, batches);
+    clock.End(RenderPass::Effects);
+    if (RenderTexture* target = camera.targetTexture.get()) target->drawn = true;
+}
+
+/// The UI over everything, on the screen (`width` x `height` pixels).
+void DrawUi(GlRenderer::State& s, int width, int height) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    if (std::all_of(s.cameras.begin(), s.cameras.end(),
+                    [](Camera* c) { return c->targetTexture.get() != nullptr; })) {
+        // Nothing drew the screen: start from black rather than last frame's leftovers.
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    if (!s.imguiReady) return;
+    UiContext& ui = UiContext::Get();
+    if (ui.fontAtlasVersion() != s.fontAtlasVersion) {
+        ImGui_ImplOpenGL3_DestroyFontsTexture();
+        ImGui_ImplOpenGL3_CreateFontsTexture();
+        s.fontAtlasVersion = ui.fontAtlasVersion();
+    }
+    ImDrawData* drawData = ImGui::GetDrawData();
+    if (!drawData || !drawData->Valid) return;
+    // The backend builds its buffers and shaders on its first frame.
+    if (!s.imguiObjects) s.imguiObjects = ImGui_ImplOpenGL3_CreateDeviceObjects();
+    ImGui_ImplOpenGL3_RenderDrawData(drawData);
+    for (int i = 0; i < drawData->CmdListsCount; ++i)
+        s.stats->drawCalls += drawData->CmdLists[i]->CmdBuffer.Size;
+}
+
+/// Reads the colour of the bound framebuffer's `buffer` into a picture, top row first.
+void ReadPixels(GLenum buffer, int width, int height, Bitmap& out) {
+    glReadBuffer(buffer);
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    out.width = width;
+    out.height = height;
+    out.pixels.resize(pixels.size());
+    size_t row = static_cast<size_t>(width) * 4;
+    // GL reads the bottom row first; pictures store the top row first.
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&out.pixels[y * row], &pixels[(height - 1 - y) * row], row);
+}
+
 } // namespace
 
 void GlRenderer::Render(World&) {
@@ -696,228 +973,18 @@ void GlRenderer::Render(World&) {
     stats_.drawCalls = stats_.batches = stats_.renderers = stats_.triangles = 0;
     for (float& ms : stats_.passMilliseconds)
         ms = 0;
-    // With pass timing on, each pass's drawing is finished before the clock is read: the GL
-    // otherwise runs behind the calls, and the time would land on whatever waits first.
-    using Clock = std::chrono::steady_clock;
-    auto passStart = Clock::now();
-    auto endPass = [&](RenderPass pass) {
-        if (!passTiming_) return;
-        glFinish();
-        auto now = Clock::now();
-        stats_.passMilliseconds[static_cast<int>(pass)] +=
-            std::chrono::duration<float, std::milli>(now - passStart).count();
-        passStart = now;
-    };
-
+    PassClock clock(passTiming_, stats_);
     CollectItems(s);
     s.terrain.Collect();
-
-    Light* sun = Light::sun();
-    Vector3 sunDirection =
-        sun ? sun->transform()->forward() : Vector3(0.3f, -0.8f, 0.5f).normalized();
-    Color sunColor = sun ? sun->color * sun->intensity : Color(0, 0, 0, 1);
-
-    std::vector<Camera*>& cameras = s.cameras;
-    Camera::GetAllCameras(cameras);
-    // Cameras that draw into textures go first, so the screen can show their pictures.
-    std::stable_partition(cameras.begin(), cameras.end(),
-                          [](Camera* c) { return c->targetTexture.get() != nullptr; });
-
-    // Every view's batches go on one instance list, uploaded once before anything is drawn.
-    Camera* mainCamera = Camera::main();
-    const bool shadows = sun && sun->shadows && mainCamera;
-    if (shadows) {
-        s.lightViewProjection = SunViewProjection(*mainCamera, sunDirection);
-        ViewPlanes sunView(s.lightViewProjection);
-        BuildBatches(s, &sunView, true, s.shadowBatches);
-    }
-    if (s.cameraBatches.size() < cameras.size()) s.cameraBatches.resize(cameras.size());
-    for (size_t i = 0; i < cameras.size(); ++i) {
-        ViewPlanes view(cameras[i]->projectionMatrix() * cameras[i]->worldToCameraMatrix());
-        BuildBatches(s, &view, false, s.cameraBatches[i]);
-        stats_.batches += static_cast<int>(s.cameraBatches[i].size());
-    }
-    UploadInstances(s);
-
-    // One shadow map per frame, from the sun, around the main camera's view.
-    s.shadowsDrawn = false;
-    if (shadows) {
-        glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFramebuffer);
-        glViewport(0, 0, kShadowMapSize, kShadowMapSize);
-        glEnable(GL_DEPTH_TEST);
-        glDepthMask(GL_TRUE);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(1.5f, 2.0f);
-        glUseProgram(s.depth.id);
-        SetMatrix(s.depth.U("uViewProjection"), s.lightViewProjection);
-        for (const Batch& batch : s.shadowBatches)
-            DrawBatchGeometry(s, batch);
-        s.terrain.DrawDepth(sunDirection, stats_);
-        glDisable(GL_POLYGON_OFFSET_FILL);
-        s.shadowsDrawn = true;
-    }
-    endPass(RenderPass::Shadows);
-
-    for (size_t cameraIndex = 0; cameraIndex < cameras.size(); ++cameraIndex) {
-        Camera* camera = cameras[cameraIndex];
-        const std::vector<Batch>& batches = s.cameraBatches[cameraIndex];
-        RenderTexture* target = camera->targetTexture.get();
-        int width = camera->pixelWidth(), height = camera->pixelHeight();
-        if (target) {
-            if (!PrepareTarget(*target, s.serial)) continue;
-            glBindFramebuffer(GL_FRAMEBUFFER, target->gpuFramebuffer);
-        } else {
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        }
-        glViewport(0, 0, width, height);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-        Matrix4x4 viewProjection = camera->projectionMatrix() * camera->worldToCameraMatrix();
-        switch (camera->clearFlags) {
-        case CameraClearFlags::Skybox:
-            // The sky fills every pixel the scene leaves, so only depth needs clearing.
-            glClear(GL_DEPTH_BUFFER_BIT);
-            break;
-        case CameraClearFlags::SolidColor: {
-            const Color& c = camera->backgroundColor;
-            glClearColor(c.r, c.g, c.b, 1);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            break;
-        }
-        case CameraClearFlags::Depth:
-            glClear(GL_DEPTH_BUFFER_BIT);
-            break;
-        case CameraClearFlags::Nothing:
-            break;
-        }
-
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        // Primitive and authored meshes are wound clockwise seen from their front.
-        glEnable(GL_CULL_FACE);
-        glFrontFace(GL_CW);
-        glCullFace(GL_BACK);
-
-        // Opaque meshes, then the terrain.
-        glUseProgram(s.mesh.id);
-        SetMatrix(s.mesh.U("uViewProjection"), viewProjection);
-        SetLightingUniforms(s.mesh, s, *camera, sunDirection, sunColor);
-        glUniform1i(s.mesh.U("uTexture"), 0);
-        auto drawMaterialBatches = [&](bool transparent) {
-            int boundMaterial = -1;
-            for (const Batch& batch : batches) {
-                if (batch.transparent != transparent) continue;
-                if (batch.material != boundMaterial) {
-                    const Material& m = s.materials[batch.material];
-                    boundMaterial = batch.material;
-                    glUniform4f(s.mesh.U("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
-                    glUniform2f(s.mesh.U("uTextureOffset"), m.mainTextureOffset.x,
-                                m.mainTextureOffset.y);
-                    glUniform2f(s.mesh.U("uTextureScale"), m.mainTextureScale.x,
-                                m.mainTextureScale.y);
-                    glUniform1i(s.mesh.U("uLit"), m.lit ? 1 : 0);
-                    glUniform1i(s.mesh.U("uVertexColors"), m.vertexColors ? 1 : 0);
-                    glActiveTexture(GL_TEXTURE0);
-                    glBindTexture(GL_TEXTURE_2D, TextureId(m.ResolveTexture()));
-                }
-                DrawBatchGeometry(s, batch);
-            }
-        };
-        drawMaterialBatches(false);
-        endPass(RenderPass::Meshes);
-
-        s.terrainViewSet = 0;
-        s.terrain.Draw(
-            [&](int layers) {
-                return UseTerrainProgram(s, layers, *camera, viewProjection, sunDirection,
-                                         sunColor);
-            },
-            [this](Texture2D* texture) { return TextureId(texture); }, stats_);
-        endPass(RenderPass::Terrain);
-
-        if (camera->clearFlags == CameraClearFlags::Skybox) {
-            const RenderSettings& settings = RenderSettings::active();
-            // Drawn after the opaque scene at the far plane with the depth test, so only the
-            // pixels the scene left are shaded: the sky is a costly full-screen fill.
-            glEnable(GL_DEPTH_TEST);
-            glDepthFunc(GL_LEQUAL);
-            glDepthMask(GL_FALSE);
-            glDisable(GL_CULL_FACE);
-            glUseProgram(s.sky.id);
-            SetMatrix(s.sky.U("uInverseViewProjection"), viewProjection.inverse());
-            SetColor3(s.sky.U("uTop"), settings.skyTopColor);
-            SetColor3(s.sky.U("uHorizon"), settings.skyHorizonColor);
-            SetColor3(s.sky.U("uGround"), settings.skyGroundColor);
-            SetVector3(s.sky.U("uSunDirection"), sunDirection);
-            SetColor3(s.sky.U("uSunColor"), sunColor);
-            glBindVertexArray(s.skyVao);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-            ++stats_.drawCalls;
-            glDepthMask(GL_TRUE);
-        }
-        endPass(RenderPass::Sky);
-
-        // Lines, particles and transparent meshes blend over what is there.
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDisable(GL_CULL_FACE);
-        glUseProgram(s.effect.id);
-        SetMatrix(s.effect.U("uViewProjection"), viewProjection);
-        const RenderSettings& settings = RenderSettings::active();
-        SetVector3(s.effect.U("uCameraPosition"), camera->transform()->position());
-        SetColor3(s.effect.U("uFogColor"), settings.fogColor);
-        glUniform2f(s.effect.U("uFogRange"), settings.fogStartDistance, settings.fogEndDistance);
-        glUniform1i(s.effect.U("uFogEnabled"), settings.fog ? 1 : 0);
-        BuildLines(s, *camera);
-        DrawEffects(s, s.lineVertices, false);
-
-        glUseProgram(s.mesh.id);
-        glDepthMask(GL_FALSE);
-        glEnable(GL_CULL_FACE);
-        drawMaterialBatches(true);
-
-        glDisable(GL_CULL_FACE);
-        glUseProgram(s.effect.id);
-        BuildParticles(s, *camera);
-        DrawEffects(s, s.particleVertices, true);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-        endPass(RenderPass::Effects);
-
-        if (target) target->drawn = true;
-    }
-
-    // The UI over everything, on the screen.
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, window_->drawableWidth(), window_->drawableHeight());
-    if (cameras.empty() || std::all_of(cameras.begin(), cameras.end(), [](Camera* c) {
-            return c->targetTexture.get() != nullptr;
-        })) {
-        // Nothing drew the screen: start from black rather than last frame's leftovers.
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    if (s.imguiReady) {
-        UiContext& ui = UiContext::Get();
-        if (ui.fontAtlasVersion() != s.fontAtlasVersion) {
-            ImGui_ImplOpenGL3_DestroyFontsTexture();
-            ImGui_ImplOpenGL3_CreateFontsTexture();
-            s.fontAtlasVersion = ui.fontAtlasVersion();
-        }
-        ImDrawData* drawData = ImGui::GetDrawData();
-        if (drawData && drawData->Valid) {
-            // The backend builds its buffers and shaders on its first frame.
-            if (!s.imguiObjects) s.imguiObjects = ImGui_ImplOpenGL3_CreateDeviceObjects();
-            ImGui_ImplOpenGL3_RenderDrawData(drawData);
-            for (int i = 0; i < drawData->CmdListsCount; ++i)
-                stats_.drawCalls += drawData->CmdLists[i]->CmdBuffer.Size;
-        }
-    }
-    endPass(RenderPass::Ui);
+    const SunLight sun = FrameSun();
+    GatherCameras(s);
+    BuildFrameBatches(s, sun);
+    DrawShadowMap(s, sun);
+    clock.End(RenderPass::Shadows);
+    for (size_t i = 0; i < s.cameras.size(); ++i)
+        DrawCamera(*this, s, i, sun, clock);
+    DrawUi(s, window_->drawableWidth(), window_->drawableHeight());
+    clock.End(RenderPass::Ui);
     glBindVertexArray(0);
 }
 
@@ -925,17 +992,8 @@ bool GlRenderer::ReadScreen(Bitmap& out) {
     int width = window_->drawableWidth(), height = window_->drawableHeight();
     if (width <= 0 || height <= 0) return false;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glReadBuffer(GL_BACK);
-    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    out.width = width;
-    out.height = height;
-    out.pixels.resize(pixels.size());
-    size_t row = static_cast<size_t>(width) * 4;
-    // GL reads bottom row first; pictures store the top row first. The screen has no alpha.
-    for (int y = 0; y < height; ++y)
-        std::memcpy(&out.pixels[y * row], &pixels[(height - 1 - y) * row], row);
+    ReadPixels(GL_BACK, width, height, out);
+    // The screen has no alpha.
     for (size_t i = 3; i < out.pixels.size(); i += 4)
         out.pixels[i] = 255;
     return true;
@@ -943,19 +1001,9 @@ bool GlRenderer::ReadScreen(Bitmap& out) {
 
 bool GlRenderer::ReadRenderTexture(const RenderTexture& texture, Bitmap& out) {
     if (!texture.gpuFramebuffer || texture.gpuRenderer != state_->serial) return false;
-    int width = texture.gpuWidth, height = texture.gpuHeight;
     glBindFramebuffer(GL_FRAMEBUFFER, texture.gpuFramebuffer);
-    glReadBuffer(GL_COLOR_ATTACHMENT0);
-    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    ReadPixels(GL_COLOR_ATTACHMENT0, texture.gpuWidth, texture.gpuHeight, out);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    out.width = width;
-    out.height = height;
-    out.pixels.resize(pixels.size());
-    size_t row = static_cast<size_t>(width) * 4;
-    for (int y = 0; y < height; ++y)
-        std::memcpy(&out.pixels[y * row], &pixels[(height - 1 - y) * row], row);
     return true;
 }
 
