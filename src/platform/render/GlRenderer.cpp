@@ -173,9 +173,10 @@ void SetColor3(GLint location, const Color& c, float scale = 1) {
 
 struct GlRenderer::State {
     Program mesh, depth, sky, effect;
-    /// The terrain program for each set of layers (a bit each; TerrainDrawing::kAllLayers,
-    /// built with the others, samples all four), built when chunks first need it.
-    Program terrainPrograms[TerrainDrawing::kAllLayers + 1];
+    /// The terrain program of each kind (TerrainDrawing's layers and kShadowed bits; the
+    /// one of all layers with shadows is built with the others), built when chunks first
+    /// need it.
+    Program terrainPrograms[TerrainDrawing::kProgramKinds];
     uint32_t terrainViewSet = 0; ///< the terrain programs that have this camera's uniforms
     GLuint instanceBuffer = 0;
     size_t instanceCapacity = 0;
@@ -213,8 +214,9 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(Window& window, std::string* erro
     std::string lighting = shaders::kLightingFunctions;
     if (!BuildProgram(s.mesh, "mesh", shaders::kMeshVertex, lighting + shaders::kMeshFragment,
                       error) ||
-        !BuildProgram(s.terrainPrograms[TerrainDrawing::kAllLayers], "terrain",
-                      shaders::kMeshVertex, lighting + shaders::kTerrainFragment, error) ||
+        !BuildProgram(s.terrainPrograms[TerrainDrawing::kAllLayers | TerrainDrawing::kShadowed],
+                      "terrain", shaders::kMeshVertex, lighting + shaders::kTerrainFragment,
+                      error) ||
         !BuildProgram(s.depth, "depth", shaders::kDepthVertex, shaders::kDepthFragment, error) ||
         !BuildProgram(s.sky, "sky", shaders::kSkyVertex, shaders::kSkyFragment, error) ||
         !BuildProgram(s.effect, "effect", shaders::kEffectVertex, shaders::kEffectFragment, error))
@@ -550,15 +552,17 @@ void SetLightingUniforms(Program& p, GlRenderer::State& s, const Camera& camera,
     glUniform1i(p.U("uShadowMap"), 1);
 }
 
-/// Makes the terrain program for a set of layers current, built on first use (the one for
-/// all layers stands in when it cannot be), with the camera's view and lighting set.
-GLuint UseTerrainProgram(GlRenderer::State& s, int layers, const Camera& camera,
+/// Makes the terrain program of a kind current, built on first use (the one of all layers
+/// with shadows stands in when it cannot be), with the camera's view and lighting set.
+GLuint UseTerrainProgram(GlRenderer::State& s, int kind, const Camera& camera,
                          const Matrix4x4& viewProjection, const Vector3& sunDirection,
                          const Color& sunColor) {
-    Program* program = &s.terrainPrograms[layers];
+    Program* program = &s.terrainPrograms[kind];
     if (!program->id && !program->failed) {
         std::string error;
-        std::string source = "#define TERRAIN_LAYERS " + std::to_string(layers) + "\n" +
+        std::string source = "#define TERRAIN_LAYERS " +
+                             std::to_string(kind & TerrainDrawing::kAllLayers) + "\n" +
+                             (kind & TerrainDrawing::kShadowed ? "" : "#define NO_SHADOW_MAP\n") +
                              shaders::kLightingFunctions + shaders::kTerrainFragment;
         if (!BuildProgram(*program, "terrain", shaders::kMeshVertex, source, &error)) {
             Log::Warning(error);
@@ -568,14 +572,14 @@ GLuint UseTerrainProgram(GlRenderer::State& s, int layers, const Camera& camera,
         }
     }
     if (!program->id) {
-        layers = TerrainDrawing::kAllLayers;
-        program = &s.terrainPrograms[layers];
+        kind = TerrainDrawing::kAllLayers | TerrainDrawing::kShadowed;
+        program = &s.terrainPrograms[kind];
     }
     glUseProgram(program->id);
-    if (!(s.terrainViewSet & (1u << layers))) {
+    if (!(s.terrainViewSet & (1u << kind))) {
         SetMatrix(program->U("uViewProjection"), viewProjection);
         SetLightingUniforms(*program, s, camera, sunDirection, sunColor);
-        s.terrainViewSet |= 1u << layers;
+        s.terrainViewSet |= 1u << kind;
     }
     return program->id;
 }
@@ -848,9 +852,10 @@ void DrawTerrain(GlRenderer& renderer, GlRenderer::State& s, const Camera& camer
                  const Matrix4x4& viewProjection, const SunLight& sun) {
     s.terrainViewSet = 0;
     s.terrain.Draw(
-        [&](int layers) {
-            return UseTerrainProgram(s, layers, camera, viewProjection, sun.direction, sun.color);
+        [&](int kind) {
+            return UseTerrainProgram(s, kind, camera, viewProjection, sun.direction, sun.color);
         },
+        s.shadowsDrawn ? &s.lightViewProjection : nullptr,
         [&renderer](Texture2D* texture) { return renderer.TextureId(texture); }, *s.stats);
 }
 

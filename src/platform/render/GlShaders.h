@@ -39,8 +39,8 @@ void main() {
 }
 )";
 
-// Shared lighting: sun with one shadow map (filtered over 3x3 texels), ambient light,
-// distance fog.
+// Shared lighting: sun with one shadow map (filtered over 3x3 texels; NO_SHADOW_MAP, defined
+// before this source, leaves it out), ambient light, distance fog.
 inline const char* kLightingFunctions = R"(
 uniform vec3 uSunDirection;   // direction the light travels
 uniform vec3 uSunColor;
@@ -55,6 +55,10 @@ uniform float uShadowStrength;
 in vec4 vLightPosition;
 
 float Shadow(vec3 normal) {
+#ifdef NO_SHADOW_MAP
+    // Drawn wholly outside the map's view, where every lookup would find light.
+    return 1.0;
+#else
     if (uShadowEnabled == 0) return 1.0;
     vec3 p = vLightPosition.xyz / vLightPosition.w * 0.5 + 0.5;
     if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
@@ -70,6 +74,7 @@ float Shadow(vec3 normal) {
               + texture(uShadowMap, vec3(p.xy + vec2(-offset.x, offset.y), depth))
               + texture(uShadowMap, vec3(p.xy + vec2(offset.x, offset.y), depth));
     return mix(1.0, lit * 0.25, uShadowStrength);
+#endif
 }
 
 vec3 Shade(vec3 albedo, vec3 normal, vec3 world) {

@@ -104,6 +104,29 @@ bool ReadMatrixUniform(GLuint program, const char* name, Matrix4x4& out) {
     return true;
 }
 
+/// The six clip planes of a view (x, y and z between -w and w), each as a·p + d >= 0 inside.
+void ViewPlanes(const Matrix4x4& viewProjection, Vector4 planes[6]) {
+    Vector4 r0 = viewProjection.GetRow(0), r1 = viewProjection.GetRow(1),
+            r2 = viewProjection.GetRow(2), r3 = viewProjection.GetRow(3);
+    planes[0] = r3 + r0;
+    planes[1] = r3 - r0;
+    planes[2] = r3 + r1;
+    planes[3] = r3 - r1;
+    planes[4] = r3 + r2;
+    planes[5] = r3 - r2;
+}
+
+/// Whether a box lies wholly outside one of a view's planes.
+bool BoxOutside(const Vector4 planes[6], const Vector3& min, const Vector3& max) {
+    for (int i = 0; i < 6; ++i) {
+        const Vector4& p = planes[i];
+        // The box's corner furthest along the plane's normal.
+        float x = p.x > 0 ? max.x : min.x, y = p.y > 0 ? max.y : min.y, z = p.z > 0 ? max.z : min.z;
+        if (p.x * x + p.y * y + p.z * z + p.w < 0) return true;
+    }
+    return false;
+}
+
 bool IsOrthographic(const Matrix4x4& viewProjection) {
     Vector4 w = viewProjection.GetRow(3);
     return std::fabs(w.x) < 1e-6f && std::fabs(w.y) < 1e-6f && std::fabs(w.z) < 1e-6f;
@@ -433,31 +456,13 @@ TerrainDrawing::Selection TerrainDrawing::Select(const GpuTerrain& gpu, const Ma
     // The longer side of a cell, so that an orthographic view coarsens only where both do.
     float cellSize = std::max(data.size().x, data.size().z) /
                      static_cast<float>(std::max(data.heightmapResolution() - 1, 1));
-    // The view's six clip planes (x, y and z between -w and w), each as a·p + d >= 0 inside.
     Vector4 planes[6];
-    if (cull) {
-        Vector4 r0 = cull->GetRow(0), r1 = cull->GetRow(1), r2 = cull->GetRow(2),
-                r3 = cull->GetRow(3);
-        planes[0] = r3 + r0;
-        planes[1] = r3 - r0;
-        planes[2] = r3 + r1;
-        planes[3] = r3 - r1;
-        planes[4] = r3 + r2;
-        planes[5] = r3 - r2;
-    }
+    if (cull) ViewPlanes(*cull, planes);
     chunkLevel_.assign(gpu.chunks, -1);
     for (int chunk = 0; chunk < gpu.chunks; ++chunk) {
         if (only && !(*only)[chunk]) continue;
         Vector3 min = gpu.boxes[chunk].min + corner, max = gpu.boxes[chunk].max + corner;
-        bool outside = false;
-        for (int i = 0; cull && i < 6 && !outside; ++i) {
-            const Vector4& p = planes[i];
-            // The box's corner furthest along the plane's normal.
-            float x = p.x > 0 ? max.x : min.x, y = p.y > 0 ? max.y : min.y,
-                  z = p.z > 0 ? max.z : min.z;
-            outside = p.x * x + p.y * y + p.z * z + p.w < 0;
-        }
-        if (outside) continue;
+        if (cull && BoxOutside(planes, min, max)) continue;
         int level = 0;
         if (lod.orthographic) {
             level = LevelForPixelSize(lod.metresPerPixel, cellSize);
@@ -567,11 +572,12 @@ void TerrainDrawing::DrawDepth(const Vector3& sunDirection, RenderStats& stats) 
     }
 }
 
-void TerrainDrawing::Draw(const std::function<uint32_t(int layers)>& program,
+void TerrainDrawing::Draw(const std::function<uint32_t(int kind)>& program,
+                          const Matrix4x4* shadowView,
                           const std::function<uint32_t(Texture2D*)>& textureId,
                           RenderStats& stats) {
     // The view the renderer set up for this camera.
-    GLuint allLayers = program(kAllLayers);
+    GLuint allLayers = program(kAllLayers | kShadowed);
     Matrix4x4 view;
     bool cull = ReadMatrixUniform(allLayers, "uViewProjection", view);
     LodView lod;
@@ -588,20 +594,29 @@ void TerrainDrawing::Draw(const std::function<uint32_t(int layers)>& program,
         lod.metresPerPixel = 2 / std::max(perMetre * static_cast<float>(viewport[3]), 1e-6f);
         lod.pixelsPerMetre = perMetre * static_cast<float>(viewport[3]) * 0.5f;
     }
+    Vector4 shadowPlanes[6];
+    if (shadowView) ViewPlanes(*shadowView, shadowPlanes);
     for (Terrain* terrain : active_) {
         GpuTerrain& gpu = terrains_[terrain];
-        // One pass for each set of layers the chunks use.
-        bool present[kAllLayers + 1] = {};
-        for (uint8_t layers : gpu.layers)
-            present[layers & kAllLayers] = true;
-        for (int layers = 1; layers <= kAllLayers; ++layers) {
-            if (!present[layers]) continue;
-            inLayerSet_.resize(gpu.chunks);
+        // One pass for each kind of program the chunks need.
+        Vector3 corner = gpu.terrain->GetPosition();
+        chunkKind_.resize(gpu.chunks);
+        bool present[kProgramKinds] = {};
+        for (int chunk = 0; chunk < gpu.chunks; ++chunk) {
+            bool shadowed = shadowView && !BoxOutside(shadowPlanes, gpu.boxes[chunk].min + corner,
+                                                      gpu.boxes[chunk].max + corner);
+            int kind = (gpu.layers[chunk] & kAllLayers) | (shadowed ? kShadowed : 0);
+            chunkKind_[chunk] = static_cast<uint8_t>(kind);
+            present[kind] = true;
+        }
+        for (int kind = 0; kind < kProgramKinds; ++kind) {
+            if (!present[kind]) continue;
+            ofKind_.resize(gpu.chunks);
             for (int chunk = 0; chunk < gpu.chunks; ++chunk)
-                inLayerSet_[chunk] = (gpu.layers[chunk] & kAllLayers) == layers;
-            Selection selection = Select(gpu, cull ? &view : nullptr, lod, &inLayerSet_);
+                ofKind_[chunk] = chunkKind_[chunk] == kind;
+            Selection selection = Select(gpu, cull ? &view : nullptr, lod, &ofKind_);
             if (selection.chunks == 0) continue;
-            BindLayers(gpu, *terrain, program(layers), textureId);
+            BindLayers(gpu, *terrain, program(kind), textureId);
             glBindVertexArray(gpu.vao);
             SetModel(gpu);
             stats.drawCalls += Submit();

@@ -40,16 +40,20 @@ public:
     /// strides are those the main camera sees.
     void DrawDepth(const Vector3& sunDirection, RenderStats& stats);
     /// Draws every terrain for the view of the terrain programs. `program` gives (and makes
-    /// current) the terrain program for a set of layers (a bit each, kAllLayers for all),
-    /// with the view in its uViewProjection and uCameraPosition uniforms: the chunks whose
-    /// alphamap uses fewer layers go with a program that samples only those.
-    void Draw(const std::function<uint32_t(int layers)>& program,
+    /// current) the terrain program of a kind (a set of layers, kShadowed or not), with the
+    /// view in its uViewProjection and uCameraPosition uniforms: the chunks whose alphamap
+    /// uses fewer layers go with a program that samples only those, and those wholly outside
+    /// `shadowView` (the shadow map's view; null: no map) with one that skips the map.
+    void Draw(const std::function<uint32_t(int kind)>& program, const Matrix4x4* shadowView,
               const std::function<uint32_t(Texture2D*)>& textureId, RenderStats& stats);
     /// Frees every GPU object.
     void Release();
 
-    /// Every layer the terrain program can blend, a bit each.
+    /// Kinds of terrain program: the layers it blends (a bit each, kAllLayers for all) and
+    /// kShadowed when it reads the shadow map.
     static constexpr int kAllLayers = 0xF;
+    static constexpr int kShadowed = 0x10;
+    static constexpr int kProgramKinds = 0x20;
     /// The layers (a bit each) that weigh anything in the alphamap texels from (x0, z0) to
     /// (x1, z1) (RGBA, a channel a layer, rows of `resolution`), widened by one texel for the
     /// filtering. Layer 0 counts too where a texel weighs nothing: the ground shows that
@@ -158,7 +162,8 @@ private:
     std::vector<int8_t> chunkLevel_;
     std::vector<uint8_t> touched_;
     std::vector<uint8_t> casters_;
-    std::vector<uint8_t> inLayerSet_;
+    std::vector<uint8_t> chunkKind_;
+    std::vector<uint8_t> ofKind_;
     std::vector<int> drawCounts_;
     std::vector<const void*> drawOffsets_;
     std::vector<int> columns_, rows_;
