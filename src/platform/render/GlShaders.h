@@ -182,17 +182,23 @@ void main() {}
 // The sky: a gradient from the ground colour below the horizon to the top colour overhead,
 // with a soft glow around the sun.
 inline const char* kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+// The points on the near and far planes behind the pixel, before the divide by w: they are
+// linear across the screen, so the corners' values interpolate to each pixel's exactly.
+out vec4 vNear;
+out vec4 vFar;
 void main() {
     vec2 corner = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
-    vNdc = corner * 2.0 - 1.0;
-    gl_Position = vec4(vNdc, 1.0, 1.0);
+    vec2 ndc = corner * 2.0 - 1.0;
+    vNear = uInverseViewProjection * vec4(ndc, -1.0, 1.0);
+    vFar = uInverseViewProjection * vec4(ndc, 1.0, 1.0);
+    gl_Position = vec4(ndc, 1.0, 1.0);
 }
 )";
 
 inline const char* kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
+in vec4 vNear;
+in vec4 vFar;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
@@ -200,13 +206,14 @@ uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 out vec4 fragColor;
 void main() {
-    vec4 near = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
-    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 direction = normalize(far.xyz / far.w - near.xyz / near.w);
+    vec3 direction = normalize(vFar.xyz / vFar.w - vNear.xyz / vNear.w);
     float up = direction.y;
-    vec3 color = up >= 0.0 ? mix(uHorizon, uTop, pow(up, 0.6)) : mix(uHorizon, uGround, pow(-up, 0.4));
+    bool above = up >= 0.0;
+    float t = pow(abs(up), above ? 0.6 : 0.4);
+    vec3 color = mix(uHorizon, above ? uTop : uGround, t);
     float sun = max(dot(direction, -uSunDirection), 0.0);
-    color += uSunColor * (pow(sun, 600.0) * 1.5 + pow(sun, 12.0) * 0.15);
+    float sun4 = sun * sun * sun * sun;
+    color += uSunColor * (pow(sun, 600.0) * 1.5 + sun4 * sun4 * sun4 * 0.15);
     fragColor = vec4(color, 1.0);
 }
 )";
