@@ -41,6 +41,11 @@ uint32_t liveRendererSerial = 0;
 constexpr float kShadowRadius = 70;     ///< world units around the camera's focus covered
 constexpr float kShadowFocusAhead = 35; ///< the covered area's centre in front of the camera
 
+/// Kinds of mesh program, after what a material needs.
+constexpr int kMeshLit = 1;
+constexpr int kMeshTextured = 2;
+constexpr int kMeshKinds = 4;
+
 struct Program {
     GLuint id = 0;
     bool failed = false; ///< could not be built: not tried again
@@ -172,7 +177,11 @@ void SetColor3(GLint location, const Color& c, float scale = 1) {
 } // namespace
 
 struct GlRenderer::State {
-    Program mesh, depth, sky, effect;
+    Program depth, sky, effect;
+    /// The mesh program of each kind of material (kMeshLit, kMeshTextured; the one with
+    /// both is built with the others), built when a material first needs it.
+    Program meshPrograms[kMeshKinds];
+    uint32_t meshViewSet = 0; ///< the mesh programs that have this camera's uniforms
     /// The terrain program of each kind (TerrainDrawing's layers and kShadowed bits; the
     /// one of all layers with shadows is built with the others), built when chunks first
     /// need it.
@@ -212,8 +221,8 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(Window& window, std::string* erro
     renderer->window_ = &window;
     State& s = *renderer->state_;
     std::string lighting = shaders::kLightingFunctions;
-    if (!BuildProgram(s.mesh, "mesh", shaders::kMeshVertex, lighting + shaders::kMeshFragment,
-                      error) ||
+    if (!BuildProgram(s.meshPrograms[kMeshLit | kMeshTextured], "mesh", shaders::kMeshVertex,
+                      lighting + shaders::kMeshFragment, error) ||
         !BuildProgram(s.terrainPrograms[TerrainDrawing::kAllLayers | TerrainDrawing::kShadowed],
                       "terrain", shaders::kMeshVertex, lighting + shaders::kTerrainFragment,
                       error) ||
@@ -318,8 +327,10 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &s.skyVao);
     glDeleteFramebuffers(1, &s.shadowFramebuffer);
     glDeleteTextures(1, &s.shadowTexture);
-    for (Program* p : {&s.mesh, &s.depth, &s.sky, &s.effect})
+    for (Program* p : {&s.depth, &s.sky, &s.effect})
         glDeleteProgram(p->id);
+    for (Program& p : s.meshPrograms)
+        if (p.id) glDeleteProgram(p.id);
     for (Program& p : s.terrainPrograms)
         if (p.id) glDeleteProgram(p.id);
     // Textures freed after this point have no context to free them in.
@@ -809,9 +820,46 @@ bool BeginCamera(GlRenderer::State& s, Camera& camera) {
     return true;
 }
 
-/// Draws the batches of opaque or of transparent materials with the bound mesh program,
-/// setting each material's uniforms and texture once.
-void DrawMaterialBatches(GlRenderer& renderer, GlRenderer::State& s,
+/// What one camera draws with: its view and the sun.
+struct CameraView {
+    const Camera& camera;
+    Matrix4x4 viewProjection;
+    const SunLight& sun;
+};
+
+/// The mesh program for a kind of material, built on first use (the one of the lit and
+/// textured kind stands in when it cannot be), current and with the camera's uniforms.
+Program& UseMeshProgram(GlRenderer::State& s, int kind, const CameraView& view) {
+    Program* program = &s.meshPrograms[kind];
+    if (!program->id && !program->failed) {
+        std::string error;
+        std::string source = std::string(kind & kMeshLit ? "" : "#define MESH_UNLIT\n") +
+                             (kind & kMeshTextured ? "" : "#define MESH_UNTEXTURED\n") +
+                             shaders::kLightingFunctions + shaders::kMeshFragment;
+        if (!BuildProgram(*program, "mesh", shaders::kMeshVertex, source, &error)) {
+            Log::Warning(error);
+            glDeleteProgram(program->id);
+            program->id = 0;
+            program->failed = true;
+        }
+    }
+    if (!program->id) {
+        kind = kMeshLit | kMeshTextured;
+        program = &s.meshPrograms[kind];
+    }
+    glUseProgram(program->id);
+    if (!(s.meshViewSet & (1u << kind))) {
+        SetMatrix(program->U("uViewProjection"), view.viewProjection);
+        SetLightingUniforms(*program, s, view.camera, view.sun.direction, view.sun.color);
+        glUniform1i(program->U("uTexture"), 0);
+        s.meshViewSet |= 1u << kind;
+    }
+    return *program;
+}
+
+/// Draws the batches of opaque or of transparent materials, each material with the program
+/// of its kind and its uniforms and texture set once.
+void DrawMaterialBatches(GlRenderer& renderer, GlRenderer::State& s, const CameraView& view,
                          const std::vector<Batch>& batches, bool transparent) {
     int boundMaterial = -1;
     for (const Batch& batch : batches) {
@@ -819,21 +867,22 @@ void DrawMaterialBatches(GlRenderer& renderer, GlRenderer::State& s,
         if (batch.material != boundMaterial) {
             const Material& m = s.materials[batch.material];
             boundMaterial = batch.material;
-            glUniform4f(s.mesh.U("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
-            glUniform2f(s.mesh.U("uTextureOffset"), m.mainTextureOffset.x, m.mainTextureOffset.y);
-            glUniform2f(s.mesh.U("uTextureScale"), m.mainTextureScale.x, m.mainTextureScale.y);
-            glUniform1i(s.mesh.U("uLit"), m.lit ? 1 : 0);
-            glUniform1i(s.mesh.U("uVertexColors"), m.vertexColors ? 1 : 0);
+            Texture2D* texture = m.ResolveTexture();
+            Program& p =
+                UseMeshProgram(s, (m.lit ? kMeshLit : 0) | (texture ? kMeshTextured : 0), view);
+            glUniform4f(p.U("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
+            glUniform2f(p.U("uTextureOffset"), m.mainTextureOffset.x, m.mainTextureOffset.y);
+            glUniform2f(p.U("uTextureScale"), m.mainTextureScale.x, m.mainTextureScale.y);
+            glUniform1i(p.U("uVertexColors"), m.vertexColors ? 1 : 0);
             glActiveTexture(GL_TEXTURE0);
-            glBindTexture(GL_TEXTURE_2D, renderer.TextureId(m.ResolveTexture()));
+            glBindTexture(GL_TEXTURE_2D, renderer.TextureId(texture));
         }
         DrawBatchGeometry(s, batch);
     }
 }
 
 /// The opaque meshes of a camera, lit by the sun.
-void DrawOpaqueMeshes(GlRenderer& renderer, GlRenderer::State& s, const Camera& camera,
-                      const Matrix4x4& viewProjection, const SunLight& sun,
+void DrawOpaqueMeshes(GlRenderer& renderer, GlRenderer::State& s, const CameraView& view,
                       const std::vector<Batch>& batches) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -841,11 +890,8 @@ void DrawOpaqueMeshes(GlRenderer& renderer, GlRenderer::State& s, const Camera& 
     glEnable(GL_CULL_FACE);
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
-    glUseProgram(s.mesh.id);
-    SetMatrix(s.mesh.U("uViewProjection"), viewProjection);
-    SetLightingUniforms(s.mesh, s, camera, sun.direction, sun.color);
-    glUniform1i(s.mesh.U("uTexture"), 0);
-    DrawMaterialBatches(renderer, s, batches, false);
+    s.meshViewSet = 0;
+    DrawMaterialBatches(renderer, s, view, batches, false);
 }
 
 void DrawTerrain(GlRenderer& renderer, GlRenderer::State& s, const Camera& camera,
@@ -881,8 +927,10 @@ void DrawSky(GlRenderer::State& s, const Matrix4x4& viewProjection, const SunLig
 }
 
 /// Lines, transparent meshes and particles, blended over what is there.
-void DrawBlended(GlRenderer& renderer, GlRenderer::State& s, const Camera& camera,
-                 const Matrix4x4& viewProjection, const std::vector<Batch>& batches) {
+void DrawBlended(GlRenderer& renderer, GlRenderer::State& s, const CameraView& view,
+                 const std::vector<Batch>& batches) {
+    const Camera& camera = view.camera;
+    const Matrix4x4& viewProjection = view.viewProjection;
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_CULL_FACE);
@@ -896,11 +944,9 @@ void DrawBlended(GlRenderer& renderer, GlRenderer::State& s, const Camera& camer
     BuildLines(s, camera);
     DrawEffects(s, s.lineVertices, false);
 
-    // The mesh program keeps this camera's uniforms from the opaque pass.
-    glUseProgram(s.mesh.id);
     glDepthMask(GL_FALSE);
     glEnable(GL_CULL_FACE);
-    DrawMaterialBatches(renderer, s, batches, true);
+    DrawMaterialBatches(renderer, s, view, batches, true);
 
     glDisable(GL_CULL_FACE);
     glUseProgram(s.effect.id);
@@ -916,14 +962,14 @@ void DrawCamera(GlRenderer& renderer, GlRenderer::State& s, size_t cameraIndex, 
     Camera& camera = *s.cameras[cameraIndex];
     const std::vector<Batch>& batches = s.cameraBatches[cameraIndex];
     if (!BeginCamera(s, camera)) return;
-    Matrix4x4 viewProjection = camera.projectionMatrix() * camera.worldToCameraMatrix();
-    DrawOpaqueMeshes(renderer, s, camera, viewProjection, sun, batches);
+    const CameraView view{camera, camera.projectionMatrix() * camera.worldToCameraMatrix(), sun};
+    DrawOpaqueMeshes(renderer, s, view, batches);
     clock.End(RenderPass::Meshes);
-    DrawTerrain(renderer, s, camera, viewProjection, sun);
+    DrawTerrain(renderer, s, camera, view.viewProjection, sun);
     clock.End(RenderPass::Terrain);
-    if (camera.clearFlags == CameraClearFlags::Skybox) DrawSky(s, viewProjection, sun);
+    if (camera.clearFlags == CameraClearFlags::Skybox) DrawSky(s, view.viewProjection, sun);
     clock.End(RenderPass::Sky);
-    DrawBlended(renderer, s, camera, viewProjection, batches);
+    DrawBlended(renderer, s, view, batches);
     clock.End(RenderPass::Effects);
     if (RenderTexture* target = camera.targetTexture.get()) target->drawn = true;
 }

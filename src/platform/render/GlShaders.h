@@ -93,6 +93,8 @@ vec3 Fog(vec3 color, vec3 world) {
 }
 )";
 
+// Meshes: the material's colour, times its texture unless MESH_UNTEXTURED is defined before
+// this source (a material without one), lit by the sun unless MESH_UNLIT is.
 inline const char* kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -101,13 +103,20 @@ in vec2 vTerrainUv;
 in vec4 vColor;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
-uniform int uLit;
 uniform int uVertexColors;
 out vec4 fragColor;
 void main() {
+#ifdef MESH_UNTEXTURED
+    vec4 albedo = uColor;
+#else
     vec4 albedo = uColor * texture(uTexture, vUv);
+#endif
     if (uVertexColors != 0) albedo *= vColor;
-    vec3 color = uLit != 0 ? Shade(albedo.rgb, vNormal, vWorld) : albedo.rgb;
+#ifdef MESH_UNLIT
+    vec3 color = albedo.rgb;
+#else
+    vec3 color = Shade(albedo.rgb, vNormal, vWorld);
+#endif
     fragColor = vec4(Fog(color, vWorld), albedo.a);
 }
 )";
