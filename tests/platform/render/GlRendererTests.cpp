@@ -159,6 +159,40 @@ TEST_F(GlRendererTest, LitFacesTowardsTheSunStayLitWhenScaledOrMirrored) {
     EXPECT_GT(lit.r, 0.8f) << "the face towards the sun is lit";
 }
 
+TEST_F(GlRendererTest, EachKindOfMaterialShowsItsColourTextureAndLight) {
+    RenderTexture target(128, 128);
+    Camera* camera = MakeCamera(target);
+    camera->transform()->SetPosition({0, 0, -10});
+    auto* sun = test.Make<Light>("Sun");
+    sun->transform()->SetEulerAngles({0, 0, 0}); // shining along +z, onto the faces we see
+    sun->shadows = false;
+    Texture2D blue(2, 2, Color(0.5f, 0.5f, 1, 1));
+    Texture2D white(2, 2, Color::white());
+    struct Kind {
+        float x;
+        bool lit;
+        Texture2D* texture;
+        Color color;
+    } kinds[] = {
+        {-3, false, nullptr, Color(0.2f, 0.6f, 0.4f, 1)},
+        {-1, false, &blue, Color::white()},
+        {1, true, nullptr, Color::white()},
+        {3, true, &white, Color::white()},
+    };
+    for (const Kind& kind : kinds) {
+        MeshRenderer* cube = MakeCube({kind.x, 0, 0}, kind.color);
+        cube->material.lit = kind.lit;
+        cube->material.SetTexture(kind.texture);
+    }
+    test.Step();
+    renderer->Render(test.world());
+    auto seen = [&](float x) { return PixelAt(target, camera->WorldToScreenPoint({x, 0, -0.5f})); };
+    EXPECT_TRUE(Near(seen(-3), Color(0.2f, 0.6f, 0.4f, 1))) << "unlit: the colour itself";
+    EXPECT_TRUE(Near(seen(-1), Color(0.5f, 0.5f, 1, 1))) << "unlit: the texture's colour";
+    EXPECT_GT(seen(1).r, 0.8f) << "lit, facing the sun";
+    EXPECT_TRUE(Near(seen(1), seen(3))) << "a white texture changes nothing";
+}
+
 TEST_F(GlRendererTest, TextureReadBackNeedsADrawnTarget) {
     RenderTexture target(32, 32);
     Texture2D picture;
