@@ -377,7 +377,9 @@ namespace {
 
 GpuMesh* UploadMesh(GlRenderer::State& s, Mesh* mesh) {
     GpuMesh& gpu = s.meshes[mesh];
-    if (gpu.vao && gpu.version == mesh->version()) return &gpu;
+    // Keyed by address: a mesh made where a released one was must not take its buffers
+    // for its own, even at the same version.
+    if (gpu.vao && gpu.mesh.get() == mesh && gpu.version == mesh->version()) return &gpu;
     if (!gpu.vao) {
         glGenVertexArrays(1, &gpu.vao);
         glGenBuffers(1, &gpu.vertexBuffer);

@@ -132,6 +132,47 @@ TEST_F(GlRendererTest, OnlyMeshesInTheViewAreDrawn) {
     Mesh::Release(shifted);
 }
 
+TEST_F(GlRendererTest, AMeshMadeWhereAReleasedOneWasIsDrawnAsItIs) {
+    RenderTexture target(64, 64);
+    Camera* camera = MakeCamera(target);
+    camera->transform()->SetPosition({0, 0, -10});
+    auto* object = GameObject::Create("Shape");
+    auto* filter = object->AddComponent<MeshFilter>();
+    auto* shape = object->AddComponent<MeshRenderer>();
+    shape->material.color = Color::green();
+    shape->material.lit = false;
+    Mesh* first = Mesh::Create("First");
+    first->SetVertices({{-3, -1, 0}, {-2, 1, 0}, {-1, -1, 0}}); // left of the middle
+    first->SetTriangles({0, 1, 2});
+    filter->SetSharedMesh(first);
+    test.Step();
+    renderer->Render(test.world());
+
+    // A new mesh, as many changes old, at the released one's address.
+    Mesh* released = first;
+    Mesh::Release(first);
+    std::vector<Mesh*> elsewhere;
+    Mesh* second = nullptr;
+    for (int i = 0; i < 64 && !second; ++i) {
+        Mesh* made = Mesh::Create("Second");
+        if (made == released)
+            second = made;
+        else
+            elsewhere.push_back(made);
+    }
+    for (Mesh* mesh : elsewhere)
+        Mesh::Release(mesh);
+    if (!second) GTEST_SKIP() << "no mesh was made at the released one's address";
+    second->SetVertices({{1, -1, 0}, {2, 1, 0}, {3, -1, 0}}); // right of the middle
+    second->SetTriangles({0, 1, 2});
+    filter->SetSharedMesh(second);
+    renderer->Render(test.world());
+    EXPECT_TRUE(Near(PixelAt(target, camera->WorldToScreenPoint({2, -0.5f, 0})), Color::green()));
+    EXPECT_FALSE(Near(PixelAt(target, camera->WorldToScreenPoint({-2, -0.5f, 0})), Color::green()))
+        << "the released mesh's triangle";
+    Mesh::Release(second);
+}
+
 // Normals follow stretched objects: a lit face towards the sun stays bright whichever way
 // its object is scaled.
 TEST_F(GlRendererTest, LitFacesTowardsTheSunStayLitWhenScaledOrMirrored) {
