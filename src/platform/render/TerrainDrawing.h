@@ -75,7 +75,7 @@ public:
     static constexpr float kSkirtMargin = 2;
     /// A perspective view draws a chunk coarser than its distance asks for when that level
     /// is as good as exact there: its heights within this many pixels on the screen of the
-    /// samples and its normals within kMaxNormalError (about half a degree, under one step
+    /// samples and its normals within kMaxNormalError (about half a degree, about one step
     /// of colour). Flat and evenly sloped ground, most of a building site, then costs a few
     /// triangles a chunk, and fewer, larger triangles shade far faster on a software
     /// rasteriser.
