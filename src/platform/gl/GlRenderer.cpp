@@ -41,8 +41,14 @@ uint32_t liveRendererSerial = 0;
 constexpr float kShadowRadius = 70;     ///< world units around the camera's focus covered
 constexpr float kShadowFocusAhead = 35; ///< the covered area's centre in front of the camera
 
+/// Kinds of mesh program, after what a material needs.
+constexpr int kMeshLit = 1;
+constexpr int kMeshTextured = 2;
+constexpr int kMeshKinds = 4;
+
 struct Program {
     GLuint id = 0;
+    bool failed = false; ///< could not be built: not tried again
     std::unordered_map<std::string, GLint> uniforms;
     GLint U(const char* name) {
         auto found = uniforms.find(name);
@@ -171,7 +177,16 @@ void SetColor3(GLint location, const Color& c, float scale = 1) {
 } // namespace
 
 struct GlRenderer::State {
-    Program mesh, terrainProgram, depth, sky, effect;
+    Program depth, sky, effect;
+    /// The mesh program of each kind of material (kMeshLit, kMeshTextured; the one with
+    /// both is built with the others), built when a material first needs it.
+    Program meshPrograms[kMeshKinds];
+    uint32_t meshViewSet = 0; ///< the mesh programs that have this camera's uniforms
+    /// The terrain program of each kind (TerrainDrawing's layers and kShadowed bits; the
+    /// one of all layers with shadows is built with the others), built when chunks first
+    /// need it.
+    Program terrainPrograms[TerrainDrawing::kProgramKinds];
+    uint32_t terrainViewSet = 0; ///< the terrain programs that have this camera's uniforms
     GLuint instanceBuffer = 0;
     size_t instanceCapacity = 0;
     GLuint shadowFramebuffer = 0, shadowTexture = 0;
@@ -206,10 +221,11 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(Window& window, std::string* erro
     renderer->window_ = &window;
     State& s = *renderer->state_;
     std::string lighting = shaders::kLightingFunctions;
-    if (!BuildProgram(s.mesh, "mesh", shaders::kMeshVertex, lighting + shaders::kMeshFragment,
+    if (!BuildProgram(s.meshPrograms[kMeshLit | kMeshTextured], "mesh", shaders::kMeshVertex,
+                      lighting + shaders::kMeshFragment, error) ||
+        !BuildProgram(s.terrainPrograms[TerrainDrawing::kAllLayers | TerrainDrawing::kShadowed],
+                      "terrain", shaders::kMeshVertex, lighting + shaders::kTerrainFragment,
                       error) ||
-        !BuildProgram(s.terrainProgram, "terrain", shaders::kMeshVertex,
-                      lighting + shaders::kTerrainFragment, error) ||
         !BuildProgram(s.depth, "depth", shaders::kDepthVertex, shaders::kDepthFragment, error) ||
         !BuildProgram(s.sky, "sky", shaders::kSkyVertex, shaders::kSkyFragment, error) ||
         !BuildProgram(s.effect, "effect", shaders::kEffectVertex, shaders::kEffectFragment, error))
@@ -311,8 +327,12 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &s.skyVao);
     glDeleteFramebuffers(1, &s.shadowFramebuffer);
     glDeleteTextures(1, &s.shadowTexture);
-    for (Program* p : {&s.mesh, &s.terrainProgram, &s.depth, &s.sky, &s.effect})
+    for (Program* p : {&s.depth, &s.sky, &s.effect})
         glDeleteProgram(p->id);
+    for (Program& p : s.meshPrograms)
+        if (p.id) glDeleteProgram(p.id);
+    for (Program& p : s.terrainPrograms)
+        if (p.id) glDeleteProgram(p.id);
     // Textures freed after this point have no context to free them in.
     Texture2D::releaseGpuTexture = nullptr;
     liveRendererSerial = 0;
@@ -357,7 +377,9 @@ namespace {
 
 GpuMesh* UploadMesh(GlRenderer::State& s, Mesh* mesh) {
     GpuMesh& gpu = s.meshes[mesh];
-    if (gpu.vao && gpu.version == mesh->version()) return &gpu;
+    // Keyed by address: a mesh made where a released one was must not take its buffers
+    // for its own, even at the same version.
+    if (gpu.vao && gpu.mesh.get() == mesh && gpu.version == mesh->version()) return &gpu;
     if (!gpu.vao) {
         glGenVertexArrays(1, &gpu.vao);
         glGenBuffers(1, &gpu.vertexBuffer);
@@ -543,6 +565,38 @@ void SetLightingUniforms(Program& p, GlRenderer::State& s, const Camera& camera,
     glUniform1i(p.U("uShadowMap"), 1);
 }
 
+/// Makes the terrain program of a kind current, built on first use (the one of all layers
+/// with shadows stands in when it cannot be), with the camera's view and lighting set.
+GLuint UseTerrainProgram(GlRenderer::State& s, int kind, const Camera& camera,
+                         const Matrix4x4& viewProjection, const Vector3& sunDirection,
+                         const Color& sunColor) {
+    Program* program = &s.terrainPrograms[kind];
+    if (!program->id && !program->failed) {
+        std::string error;
+        std::string source = "#define TERRAIN_LAYERS " +
+                             std::to_string(kind & TerrainDrawing::kAllLayers) + "\n" +
+                             (kind & TerrainDrawing::kShadowed ? "" : "#define NO_SHADOW_MAP\n") +
+                             shaders::kLightingFunctions + shaders::kTerrainFragment;
+        if (!BuildProgram(*program, "terrain", shaders::kMeshVertex, source, &error)) {
+            Log::Warning(error);
+            glDeleteProgram(program->id);
+            program->id = 0;
+            program->failed = true;
+        }
+    }
+    if (!program->id) {
+        kind = TerrainDrawing::kAllLayers | TerrainDrawing::kShadowed;
+        program = &s.terrainPrograms[kind];
+    }
+    glUseProgram(program->id);
+    if (!(s.terrainViewSet & (1u << kind))) {
+        SetMatrix(program->U("uViewProjection"), viewProjection);
+        SetLightingUniforms(*program, s, camera, sunDirection, sunColor);
+        s.terrainViewSet |= 1u << kind;
+    }
+    return program->id;
+}
+
 void AppendQuad(std::vector<EffectVertex>& out, const Vector3& a, const Vector3& b,
                 const Vector3& c, const Vector3& d, const Color& ca, const Color& cb,
                 const Color& cc, const Color& cd) {
@@ -652,6 +706,319 @@ bool PrepareTarget(RenderTexture& target, uint32_t renderer) {
     return true;
 }
 
+/// The sun of a frame as the shaders see it.
+struct SunLight {
+    Vector3 direction; ///< the way the light travels
+    Color color;
+    bool shadows = false; ///< a shadow map is drawn around the main camera's view
+};
+
+SunLight FrameSun() {
+    Light* sun = Light::sun();
+    SunLight light;
+    light.direction = sun ? sun->transform()->forward() : Vector3(0.3f, -0.8f, 0.5f).normalized();
+    light.color = sun ? sun->color * sun->intensity : Color(0, 0, 0, 1);
+    light.shadows = sun && sun->shadows && Camera::main();
+    return light;
+}
+
+/// Adds the time of each pass to the frame's figures when pass timing is on. Each pass's
+/// drawing is finished before the clock is read: the GL otherwise runs behind the calls, and
+/// the time would land on whatever waits first.
+class PassClock {
+public:
+    PassClock(bool on, RenderStats& stats) : on_(on), stats_(stats), start_(Clock::now()) {}
+    void End(RenderPass pass) {
+        if (!on_) return;
+        glFinish();
+        auto now = Clock::now();
+        stats_.passMilliseconds[static_cast<int>(pass)] +=
+            std::chrono::duration<float, std::milli>(now - start_).count();
+        start_ = now;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    bool on_;
+    RenderStats& stats_;
+    Clock::time_point start_;
+};
+
+/// The cameras of this frame in drawing order: those that draw into textures go first, so
+/// that the screen can show their pictures.
+void GatherCameras(GlRenderer::State& s) {
+    Camera::GetAllCameras(s.cameras);
+    std::stable_partition(s.cameras.begin(), s.cameras.end(),
+                          [](Camera* c) { return c->targetTexture.get() != nullptr; });
+}
+
+/// Every view's batches go on one instance list, uploaded once before anything is drawn.
+void BuildFrameBatches(GlRenderer::State& s, const SunLight& sun) {
+    if (sun.shadows) {
+        s.lightViewProjection = SunViewProjection(*Camera::main(), sun.direction);
+        ViewPlanes sunView(s.lightViewProjection);
+        BuildBatches(s, &sunView, true, s.shadowBatches);
+    }
+    if (s.cameraBatches.size() < s.cameras.size()) s.cameraBatches.resize(s.cameras.size());
+    for (size_t i = 0; i < s.cameras.size(); ++i) {
+        Camera* camera = s.cameras[i];
+        ViewPlanes view(camera->projectionMatrix() * camera->worldToCameraMatrix());
+        BuildBatches(s, &view, false, s.cameraBatches[i]);
+        s.stats->batches += static_cast<int>(s.cameraBatches[i].size());
+    }
+    UploadInstances(s);
+}
+
+/// One shadow map per frame, from the sun, around the main camera's view.
+void DrawShadowMap(GlRenderer::State& s, const SunLight& sun) {
+    s.shadowsDrawn = false;
+    if (!sun.shadows) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFramebuffer);
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    glUseProgram(s.depth.id);
+    SetMatrix(s.depth.U("uViewProjection"), s.lightViewProjection);
+    for (const Batch& batch : s.shadowBatches)
+        DrawBatchGeometry(s, batch);
+    s.terrain.DrawDepth(sun.direction, *s.stats);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    s.shadowsDrawn = true;
+}
+
+/// Binds the camera's target (its texture or the screen) and clears it as the camera asks;
+/// false when the texture cannot be drawn into.
+bool BeginCamera(GlRenderer::State& s, Camera& camera) {
+    if (RenderTexture* target = camera.targetTexture.get()) {
+        if (!PrepareTarget(*target, s.serial)) return false;
+        glBindFramebuffer(GL_FRAMEBUFFER, target->gpuFramebuffer);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    glViewport(0, 0, camera.pixelWidth(), camera.pixelHeight());
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    switch (camera.clearFlags) {
+    case CameraClearFlags::Skybox:
+        // The sky fills every pixel the scene leaves, so only depth needs clearing.
+        glClear(GL_DEPTH_BUFFER_BIT);
+        break;
+    case CameraClearFlags::SolidColor: {
+        const Color& c = camera.backgroundColor;
+        glClearColor(c.r, c.g, c.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
+    }
+    case CameraClearFlags::Depth:
+        glClear(GL_DEPTH_BUFFER_BIT);
+        break;
+    case CameraClearFlags::Nothing:
+        break;
+    }
+    return true;
+}
+
+/// What one camera draws with: its view and the sun.
+struct CameraView {
+    const Camera& camera;
+    Matrix4x4 viewProjection;
+    const SunLight& sun;
+};
+
+/// The mesh program for a kind of material, built on first use (the one of the lit and
+/// textured kind stands in when it cannot be), current and with the camera's uniforms.
+Program& UseMeshProgram(GlRenderer::State& s, int kind, const CameraView& view) {
+    Program* program = &s.meshPrograms[kind];
+    if (!program->id && !program->failed) {
+        std::string error;
+        std::string source = std::string(kind & kMeshLit ? "" : "#define MESH_UNLIT\n") +
+                             (kind & kMeshTextured ? "" : "#define MESH_UNTEXTURED\n") +
+                             shaders::kLightingFunctions + shaders::kMeshFragment;
+        if (!BuildProgram(*program, "mesh", shaders::kMeshVertex, source, &error)) {
+            Log::Warning(error);
+            glDeleteProgram(program->id);
+            program->id = 0;
+            program->failed = true;
+        }
+    }
+    if (!program->id) {
+        kind = kMeshLit | kMeshTextured;
+        program = &s.meshPrograms[kind];
+    }
+    glUseProgram(program->id);
+    if (!(s.meshViewSet & (1u << kind))) {
+        SetMatrix(program->U("uViewProjection"), view.viewProjection);
+        SetLightingUniforms(*program, s, view.camera, view.sun.direction, view.sun.color);
+        glUniform1i(program->U("uTexture"), 0);
+        s.meshViewSet |= 1u << kind;
+    }
+    return *program;
+}
+
+/// Draws the batches of opaque or of transparent materials, each material with the program
+/// of its kind and its uniforms and texture set once.
+void DrawMaterialBatches(GlRenderer& renderer, GlRenderer::State& s, const CameraView& view,
+                         const std::vector<Batch>& batches, bool transparent) {
+    int boundMaterial = -1;
+    for (const Batch& batch : batches) {
+        if (batch.transparent != transparent) continue;
+        if (batch.material != boundMaterial) {
+            const Material& m = s.materials[batch.material];
+            boundMaterial = batch.material;
+            Texture2D* texture = m.ResolveTexture();
+            Program& p =
+                UseMeshProgram(s, (m.lit ? kMeshLit : 0) | (texture ? kMeshTextured : 0), view);
+            glUniform4f(p.U("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
+            glUniform2f(p.U("uTextureOffset"), m.mainTextureOffset.x, m.mainTextureOffset.y);
+            glUniform2f(p.U("uTextureScale"), m.mainTextureScale.x, m.mainTextureScale.y);
+            glUniform1i(p.U("uVertexColors"), m.vertexColors ? 1 : 0);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, renderer.TextureId(texture));
+        }
+        DrawBatchGeometry(s, batch);
+    }
+}
+
+/// The opaque meshes of a camera, lit by the sun.
+void DrawOpaqueMeshes(GlRenderer& renderer, GlRenderer::State& s, const CameraView& view,
+                      const std::vector<Batch>& batches) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // Primitive and authored meshes are wound clockwise seen from their front.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    s.meshViewSet = 0;
+    DrawMaterialBatches(renderer, s, view, batches, false);
+}
+
+void DrawTerrain(GlRenderer& renderer, GlRenderer::State& s, const Camera& camera,
+                 const Matrix4x4& viewProjection, const SunLight& sun) {
+    s.terrainViewSet = 0;
+    s.terrain.Draw(
+        [&](int kind) {
+            return UseTerrainProgram(s, kind, camera, viewProjection, sun.direction, sun.color);
+        },
+        s.shadowsDrawn ? &s.lightViewProjection : nullptr,
+        [&renderer](Texture2D* texture) { return renderer.TextureId(texture); }, *s.stats);
+}
+
+/// The sky, drawn after the opaque scene at the far plane with the depth test, so that only
+/// the pixels the scene left are shaded: the sky is a costly full-screen fill.
+void DrawSky(GlRenderer::State& s, const Matrix4x4& viewProjection, const SunLight& sun) {
+    const RenderSettings& settings = RenderSettings::active();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(s.sky.id);
+    SetMatrix(s.sky.U("uInverseViewProjection"), viewProjection.inverse());
+    SetColor3(s.sky.U("uTop"), settings.skyTopColor);
+    SetColor3(s.sky.U("uHorizon"), settings.skyHorizonColor);
+    SetColor3(s.sky.U("uGround"), settings.skyGroundColor);
+    SetVector3(s.sky.U("uSunDirection"), sun.direction);
+    SetColor3(s.sky.U("uSunColor"), sun.color);
+    glBindVertexArray(s.skyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++s.stats->drawCalls;
+    glDepthMask(GL_TRUE);
+}
+
+/// Lines, transparent meshes and particles, blended over what is there.
+void DrawBlended(GlRenderer& renderer, GlRenderer::State& s, const CameraView& view,
+                 const std::vector<Batch>& batches) {
+    const Camera& camera = view.camera;
+    const Matrix4x4& viewProjection = view.viewProjection;
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(s.effect.id);
+    SetMatrix(s.effect.U("uViewProjection"), viewProjection);
+    const RenderSettings& settings = RenderSettings::active();
+    SetVector3(s.effect.U("uCameraPosition"), camera.transform()->position());
+    SetColor3(s.effect.U("uFogColor"), settings.fogColor);
+    glUniform2f(s.effect.U("uFogRange"), settings.fogStartDistance, settings.fogEndDistance);
+    glUniform1i(s.effect.U("uFogEnabled"), settings.fog ? 1 : 0);
+    BuildLines(s, camera);
+    DrawEffects(s, s.lineVertices, false);
+
+    glDepthMask(GL_FALSE);
+    glEnable(GL_CULL_FACE);
+    DrawMaterialBatches(renderer, s, view, batches, true);
+
+    glDisable(GL_CULL_FACE);
+    glUseProgram(s.effect.id);
+    BuildParticles(s, camera);
+    DrawEffects(s, s.particleVertices, true);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+/// Everything one camera sees: opaque meshes, the terrain, the sky, then what blends.
+void DrawCamera(GlRenderer& renderer, GlRenderer::State& s, size_t cameraIndex, const SunLight& sun,
+                PassClock& clock) {
+    Camera& camera = *s.cameras[cameraIndex];
+    const std::vector<Batch>& batches = s.cameraBatches[cameraIndex];
+    if (!BeginCamera(s, camera)) return;
+    const CameraView view{camera, camera.projectionMatrix() * camera.worldToCameraMatrix(), sun};
+    DrawOpaqueMeshes(renderer, s, view, batches);
+    clock.End(RenderPass::Meshes);
+    DrawTerrain(renderer, s, camera, view.viewProjection, sun);
+    clock.End(RenderPass::Terrain);
+    if (camera.clearFlags == CameraClearFlags::Skybox) DrawSky(s, view.viewProjection, sun);
+    clock.End(RenderPass::Sky);
+    DrawBlended(renderer, s, view, batches);
+    clock.End(RenderPass::Effects);
+    if (RenderTexture* target = camera.targetTexture.get()) target->drawn = true;
+}
+
+/// The UI over everything, on the screen (`width` x `height` pixels).
+void DrawUi(GlRenderer::State& s, int width, int height) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    if (std::all_of(s.cameras.begin(), s.cameras.end(),
+                    [](Camera* c) { return c->targetTexture.get() != nullptr; })) {
+        // Nothing drew the screen: start from black rather than last frame's leftovers.
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    if (!s.imguiReady) return;
+    UiContext& ui = UiContext::Get();
+    if (ui.fontAtlasVersion() != s.fontAtlasVersion) {
+        ImGui_ImplOpenGL3_DestroyFontsTexture();
+        ImGui_ImplOpenGL3_CreateFontsTexture();
+        s.fontAtlasVersion = ui.fontAtlasVersion();
+    }
+    ImDrawData* drawData = ImGui::GetDrawData();
+    if (!drawData || !drawData->Valid) return;
+    // The backend builds its buffers and shaders on its first frame.
+    if (!s.imguiObjects) s.imguiObjects = ImGui_ImplOpenGL3_CreateDeviceObjects();
+    ImGui_ImplOpenGL3_RenderDrawData(drawData);
+    for (int i = 0; i < drawData->CmdListsCount; ++i)
+        s.stats->drawCalls += drawData->CmdLists[i]->CmdBuffer.Size;
+}
+
+/// Reads the colour of the bound framebuffer's `buffer` into a picture, top row first.
+void ReadPixels(GLenum buffer, int width, int height, Bitmap& out) {
+    glReadBuffer(buffer);
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    out.width = width;
+    out.height = height;
+    out.pixels.resize(pixels.size());
+    size_t row = static_cast<size_t>(width) * 4;
+    // GL reads the bottom row first; pictures store the top row first.
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&out.pixels[y * row], &pixels[(height - 1 - y) * row], row);
+}
+
 } // namespace
 
 void GlRenderer::Render(World&) {
@@ -659,226 +1026,18 @@ void GlRenderer::Render(World&) {
     stats_.drawCalls = stats_.batches = stats_.renderers = stats_.triangles = 0;
     for (float& ms : stats_.passMilliseconds)
         ms = 0;
-    // With pass timing on, each pass's drawing is finished before the clock is read: the GL
-    // otherwise runs behind the calls, and the time would land on whatever waits first.
-    using Clock = std::chrono::steady_clock;
-    auto passStart = Clock::now();
-    auto endPass = [&](RenderPass pass) {
-        if (!passTiming_) return;
-        glFinish();
-        auto now = Clock::now();
-        stats_.passMilliseconds[static_cast<int>(pass)] +=
-            std::chrono::duration<float, std::milli>(now - passStart).count();
-        passStart = now;
-    };
-
+    PassClock clock(passTiming_, stats_);
     CollectItems(s);
     s.terrain.Collect();
-
-    Light* sun = Light::sun();
-    Vector3 sunDirection =
-        sun ? sun->transform()->forward() : Vector3(0.3f, -0.8f, 0.5f).normalized();
-    Color sunColor = sun ? sun->color * sun->intensity : Color(0, 0, 0, 1);
-
-    std::vector<Camera*>& cameras = s.cameras;
-    Camera::GetAllCameras(cameras);
-    // Cameras that draw into textures go first, so the screen can show their pictures.
-    std::stable_partition(cameras.begin(), cameras.end(),
-                          [](Camera* c) { return c->targetTexture.get() != nullptr; });
-
-    // Every view's batches go on one instance list, uploaded once before anything is drawn.
-    Camera* mainCamera = Camera::main();
-    const bool shadows = sun && sun->shadows && mainCamera;
-    if (shadows) {
-        s.lightViewProjection = SunViewProjection(*mainCamera, sunDirection);
-        ViewPlanes sunView(s.lightViewProjection);
-        BuildBatches(s, &sunView, true, s.shadowBatches);
-    }
-    if (s.cameraBatches.size() < cameras.size()) s.cameraBatches.resize(cameras.size());
-    for (size_t i = 0; i < cameras.size(); ++i) {
-        ViewPlanes view(cameras[i]->projectionMatrix() * cameras[i]->worldToCameraMatrix());
-        BuildBatches(s, &view, false, s.cameraBatches[i]);
-        stats_.batches += static_cast<int>(s.cameraBatches[i].size());
-    }
-    UploadInstances(s);
-
-    // One shadow map per frame, from the sun, around the main camera's view.
-    s.shadowsDrawn = false;
-    if (shadows) {
-        glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFramebuffer);
-        glViewport(0, 0, kShadowMapSize, kShadowMapSize);
-        glEnable(GL_DEPTH_TEST);
-        glDepthMask(GL_TRUE);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        glDisable(GL_CULL_FACE);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(1.5f, 2.0f);
-        glUseProgram(s.depth.id);
-        SetMatrix(s.depth.U("uViewProjection"), s.lightViewProjection);
-        for (const Batch& batch : s.shadowBatches)
-            DrawBatchGeometry(s, batch);
-        s.terrain.DrawDepth(stats_);
-        glDisable(GL_POLYGON_OFFSET_FILL);
-        s.shadowsDrawn = true;
-    }
-    endPass(RenderPass::Shadows);
-
-    for (size_t cameraIndex = 0; cameraIndex < cameras.size(); ++cameraIndex) {
-        Camera* camera = cameras[cameraIndex];
-        const std::vector<Batch>& batches = s.cameraBatches[cameraIndex];
-        RenderTexture* target = camera->targetTexture.get();
-        int width = camera->pixelWidth(), height = camera->pixelHeight();
-        if (target) {
-            if (!PrepareTarget(*target, s.serial)) continue;
-            glBindFramebuffer(GL_FRAMEBUFFER, target->gpuFramebuffer);
-        } else {
-            glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        }
-        glViewport(0, 0, width, height);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-        Matrix4x4 viewProjection = camera->projectionMatrix() * camera->worldToCameraMatrix();
-        switch (camera->clearFlags) {
-        case CameraClearFlags::Skybox:
-            // The sky fills every pixel the scene leaves, so only depth needs clearing.
-            glClear(GL_DEPTH_BUFFER_BIT);
-            break;
-        case CameraClearFlags::SolidColor: {
-            const Color& c = camera->backgroundColor;
-            glClearColor(c.r, c.g, c.b, 1);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            break;
-        }
-        case CameraClearFlags::Depth:
-            glClear(GL_DEPTH_BUFFER_BIT);
-            break;
-        case CameraClearFlags::Nothing:
-            break;
-        }
-
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        // Primitive and authored meshes are wound clockwise seen from their front.
-        glEnable(GL_CULL_FACE);
-        glFrontFace(GL_CW);
-        glCullFace(GL_BACK);
-
-        // Opaque meshes, then the terrain.
-        glUseProgram(s.mesh.id);
-        SetMatrix(s.mesh.U("uViewProjection"), viewProjection);
-        SetLightingUniforms(s.mesh, s, *camera, sunDirection, sunColor);
-        glUniform1i(s.mesh.U("uTexture"), 0);
-        auto drawMaterialBatches = [&](bool transparent) {
-            int boundMaterial = -1;
-            for (const Batch& batch : batches) {
-                if (batch.transparent != transparent) continue;
-                if (batch.material != boundMaterial) {
-                    const Material& m = s.materials[batch.material];
-                    boundMaterial = batch.material;
-                    glUniform4f(s.mesh.U("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
-                    glUniform2f(s.mesh.U("uTextureOffset"), m.mainTextureOffset.x,
-                                m.mainTextureOffset.y);
-                    glUniform2f(s.mesh.U("uTextureScale"), m.mainTextureScale.x,
-                                m.mainTextureScale.y);
-                    glUniform1i(s.mesh.U("uLit"), m.lit ? 1 : 0);
-                    glUniform1i(s.mesh.U("uVertexColors"), m.vertexColors ? 1 : 0);
-                    glActiveTexture(GL_TEXTURE0);
-                    glBindTexture(GL_TEXTURE_2D, TextureId(m.ResolveTexture()));
-                }
-                DrawBatchGeometry(s, batch);
-            }
-        };
-        drawMaterialBatches(false);
-        endPass(RenderPass::Meshes);
-
-        glUseProgram(s.terrainProgram.id);
-        SetMatrix(s.terrainProgram.U("uViewProjection"), viewProjection);
-        SetLightingUniforms(s.terrainProgram, s, *camera, sunDirection, sunColor);
-        s.terrain.Draw(
-            s.terrainProgram.id, [this](Texture2D* texture) { return TextureId(texture); }, stats_);
-        endPass(RenderPass::Terrain);
-
-        if (camera->clearFlags == CameraClearFlags::Skybox) {
-            const RenderSettings& settings = RenderSettings::active();
-            // Drawn after the opaque scene at the far plane with the depth test, so only the
-            // pixels the scene left are shaded: the sky is a costly full-screen fill.
-            glEnable(GL_DEPTH_TEST);
-            glDepthFunc(GL_LEQUAL);
-            glDepthMask(GL_FALSE);
-            glDisable(GL_CULL_FACE);
-            glUseProgram(s.sky.id);
-            SetMatrix(s.sky.U("uInverseViewProjection"), viewProjection.inverse());
-            SetColor3(s.sky.U("uTop"), settings.skyTopColor);
-            SetColor3(s.sky.U("uHorizon"), settings.skyHorizonColor);
-            SetColor3(s.sky.U("uGround"), settings.skyGroundColor);
-            SetVector3(s.sky.U("uSunDirection"), sunDirection);
-            SetColor3(s.sky.U("uSunColor"), sunColor);
-            glBindVertexArray(s.skyVao);
-            glDrawArrays(GL_TRIANGLES, 0, 3);
-            ++stats_.drawCalls;
-            glDepthMask(GL_TRUE);
-        }
-        endPass(RenderPass::Sky);
-
-        // Lines, particles and transparent meshes blend over what is there.
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDisable(GL_CULL_FACE);
-        glUseProgram(s.effect.id);
-        SetMatrix(s.effect.U("uViewProjection"), viewProjection);
-        const RenderSettings& settings = RenderSettings::active();
-        SetVector3(s.effect.U("uCameraPosition"), camera->transform()->position());
-        SetColor3(s.effect.U("uFogColor"), settings.fogColor);
-        glUniform2f(s.effect.U("uFogRange"), settings.fogStartDistance, settings.fogEndDistance);
-        glUniform1i(s.effect.U("uFogEnabled"), settings.fog ? 1 : 0);
-        BuildLines(s, *camera);
-        DrawEffects(s, s.lineVertices, false);
-
-        glUseProgram(s.mesh.id);
-        glDepthMask(GL_FALSE);
-        glEnable(GL_CULL_FACE);
-        drawMaterialBatches(true);
-
-        glDisable(GL_CULL_FACE);
-        glUseProgram(s.effect.id);
-        BuildParticles(s, *camera);
-        DrawEffects(s, s.particleVertices, true);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-        endPass(RenderPass::Effects);
-
-        if (target) target->drawn = true;
-    }
-
-    // The UI over everything, on the screen.
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, window_->drawableWidth(), window_->drawableHeight());
-    if (cameras.empty() || std::all_of(cameras.begin(), cameras.end(), [](Camera* c) {
-            return c->targetTexture.get() != nullptr;
-        })) {
-        // Nothing drew the screen: start from black rather than last frame's leftovers.
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    if (s.imguiReady) {
-        UiContext& ui = UiContext::Get();
-        if (ui.fontAtlasVersion() != s.fontAtlasVersion) {
-            ImGui_ImplOpenGL3_DestroyFontsTexture();
-            ImGui_ImplOpenGL3_CreateFontsTexture();
-            s.fontAtlasVersion = ui.fontAtlasVersion();
-        }
-        ImDrawData* drawData = ImGui::GetDrawData();
-        if (drawData && drawData->Valid) {
-            // The backend builds its buffers and shaders on its first frame.
-            if (!s.imguiObjects) s.imguiObjects = ImGui_ImplOpenGL3_CreateDeviceObjects();
-            ImGui_ImplOpenGL3_RenderDrawData(drawData);
-            for (int i = 0; i < drawData->CmdListsCount; ++i)
-                stats_.drawCalls += drawData->CmdLists[i]->CmdBuffer.Size;
-        }
-    }
-    endPass(RenderPass::Ui);
+    const SunLight sun = FrameSun();
+    GatherCameras(s);
+    BuildFrameBatches(s, sun);
+    DrawShadowMap(s, sun);
+    clock.End(RenderPass::Shadows);
+    for (size_t i = 0; i < s.cameras.size(); ++i)
+        DrawCamera(*this, s, i, sun, clock);
+    DrawUi(s, window_->drawableWidth(), window_->drawableHeight());
+    clock.End(RenderPass::Ui);
     glBindVertexArray(0);
 }
 
@@ -886,17 +1045,8 @@ bool GlRenderer::ReadScreen(Bitmap& out) {
     int width = window_->drawableWidth(), height = window_->drawableHeight();
     if (width <= 0 || height <= 0) return false;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glReadBuffer(GL_BACK);
-    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    out.width = width;
-    out.height = height;
-    out.pixels.resize(pixels.size());
-    size_t row = static_cast<size_t>(width) * 4;
-    // GL reads bottom row first; pictures store the top row first. The screen has no alpha.
-    for (int y = 0; y < height; ++y)
-        std::memcpy(&out.pixels[y * row], &pixels[(height - 1 - y) * row], row);
+    ReadPixels(GL_BACK, width, height, out);
+    // The screen has no alpha.
     for (size_t i = 3; i < out.pixels.size(); i += 4)
         out.pixels[i] = 255;
     return true;
@@ -904,19 +1054,9 @@ bool GlRenderer::ReadScreen(Bitmap& out) {
 
 bool GlRenderer::ReadRenderTexture(const RenderTexture& texture, Bitmap& out) {
     if (!texture.gpuFramebuffer || texture.gpuRenderer != state_->serial) return false;
-    int width = texture.gpuWidth, height = texture.gpuHeight;
     glBindFramebuffer(GL_FRAMEBUFFER, texture.gpuFramebuffer);
-    glReadBuffer(GL_COLOR_ATTACHMENT0);
-    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    ReadPixels(GL_COLOR_ATTACHMENT0, texture.gpuWidth, texture.gpuHeight, out);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    out.width = width;
-    out.height = height;
-    out.pixels.resize(pixels.size());
-    size_t row = static_cast<size_t>(width) * 4;
-    for (int y = 0; y < height; ++y)
-        std::memcpy(&out.pixels[y * row], &pixels[(height - 1 - y) * row], row);
     return true;
 }
 

@@ -54,6 +54,40 @@ float BorderError(const std::vector<float>& heights, int stride) {
     return error;
 }
 
+/// How far a level of `stride` strays from the grid of one chunk's vertex block (`block`,
+/// rows of `width` vertices over `cellsX` x `cellsZ` cells): the largest height difference
+/// and the largest difference of unit normals between a sample and the level's triangle
+/// over it (each coarse cell split along the diagonal from (x1, z0) to (x0, z1), as drawn).
+void LevelError(const std::vector<float>& block, int width, int cellsX, int cellsZ, int stride,
+                std::vector<int>& columns, std::vector<int>& rows, float& heightError,
+                float& normalError) {
+    constexpr int k = gl::kMeshFloatsPerVertex;
+    auto at = [&](int x, int z, int component) { return block[(z * width + x) * k + component]; };
+    LevelSamples(cellsX, stride, columns);
+    LevelSamples(cellsZ, stride, rows);
+    heightError = normalError = 0;
+    for (size_t r = 0; r + 1 < rows.size(); ++r)
+        for (size_t c = 0; c + 1 < columns.size(); ++c) {
+            int xa = columns[c], xb = columns[c + 1], za = rows[r], zb = rows[r + 1];
+            for (int z = za; z <= zb; ++z)
+                for (int x = xa; x <= xb; ++x) {
+                    float u = static_cast<float>(x - xa) / static_cast<float>(xb - xa);
+                    float v = static_cast<float>(z - za) / static_cast<float>(zb - za);
+                    // Height (component 1) and normal (3..5) the level draws at this sample.
+                    auto drawn = [&](int component) {
+                        float f00 = at(xa, za, component), f10 = at(xb, za, component),
+                              f01 = at(xa, zb, component), f11 = at(xb, zb, component);
+                        return u + v <= 1 ? f00 + u * (f10 - f00) + v * (f01 - f00)
+                                          : f11 + (1 - u) * (f01 - f11) + (1 - v) * (f10 - f11);
+                    };
+                    heightError = std::max(heightError, std::fabs(drawn(1) - at(x, z, 1)));
+                    Vector3 normal = Vector3(drawn(3), drawn(4), drawn(5)).normalized();
+                    Vector3 exact(at(x, z, 3), at(x, z, 4), at(x, z, 5));
+                    normalError = std::max(normalError, (normal - exact).magnitude());
+                }
+        }
+}
+
 /// The distance from a point to a box (0 inside it).
 float DistanceToBox(const Vector3& p, const Vector3& min, const Vector3& max) {
     float dx = std::max({min.x - p.x, 0.0f, p.x - max.x});
@@ -68,6 +102,29 @@ bool ReadMatrixUniform(GLuint program, const char* name, Matrix4x4& out) {
     if (location < 0) return false;
     glGetUniformfv(program, location, out.m);
     return true;
+}
+
+/// The six clip planes of a view (x, y and z between -w and w), each as a·p + d >= 0 inside.
+void ViewPlanes(const Matrix4x4& viewProjection, Vector4 planes[6]) {
+    Vector4 r0 = viewProjection.GetRow(0), r1 = viewProjection.GetRow(1),
+            r2 = viewProjection.GetRow(2), r3 = viewProjection.GetRow(3);
+    planes[0] = r3 + r0;
+    planes[1] = r3 - r0;
+    planes[2] = r3 + r1;
+    planes[3] = r3 - r1;
+    planes[4] = r3 + r2;
+    planes[5] = r3 - r2;
+}
+
+/// Whether a box lies wholly outside one of a view's planes.
+bool BoxOutside(const Vector4 planes[6], const Vector3& min, const Vector3& max) {
+    for (int i = 0; i < 6; ++i) {
+        const Vector4& p = planes[i];
+        // The box's corner furthest along the plane's normal.
+        float x = p.x > 0 ? max.x : min.x, y = p.y > 0 ? max.y : min.y, z = p.z > 0 ? max.z : min.z;
+        if (p.x * x + p.y * y + p.z * z + p.w < 0) return true;
+    }
+    return false;
 }
 
 bool IsOrthographic(const Matrix4x4& viewProjection) {
@@ -89,6 +146,20 @@ int TerrainDrawing::LevelForPixelSize(float metresPerPixel, float cellSize) {
     while (level < kLevelCount - 1 && kStrides[level + 1] * cellSize <= metresPerPixel)
         ++level;
     return level;
+}
+
+int TerrainDrawing::LayersUsed(const std::vector<uint8_t>& alphaPixels, int resolution, int x0,
+                               int z0, int x1, int z1) {
+    int used = 0;
+    for (int z = std::max(z0 - 1, 0); z <= std::min(z1 + 1, resolution - 1); ++z)
+        for (int x = std::max(x0 - 1, 0); x <= std::min(x1 + 1, resolution - 1); ++x) {
+            const uint8_t* texel = &alphaPixels[(static_cast<size_t>(z) * resolution + x) * 4];
+            int here = 0;
+            for (int layer = 0; layer < 4; ++layer)
+                if (texel[layer]) here |= 1 << layer;
+            used |= here ? here : 1;
+        }
+    return used ? used : 1;
 }
 
 void TerrainDrawing::Collect() {
@@ -281,6 +352,17 @@ void TerrainDrawing::UploadChunk(GpuTerrain& gpu, const TerrainData& data, int c
             depth = std::max(depth, BorderError(heights, kStrides[level]));
     }
     depth += kSkirtMargin;
+    // Each cell is two triangles split along the diagonal from (x + 1, z) to (x, z + 1).
+    float cellX = size.x / static_cast<float>(last), cellZ = size.z / static_cast<float>(last);
+    auto heightAt = [&](int x, int z) { return vertices_[(z * width + x) * kFloatsPerVertex + 1]; };
+    float steepest = 0;
+    for (int z = 0; z < cellsZ; ++z)
+        for (int x = 0; x < cellsX; ++x) {
+            float h00 = heightAt(x, z), h10 = heightAt(x + 1, z), h01 = heightAt(x, z + 1),
+                  h11 = heightAt(x + 1, z + 1);
+            steepest = std::max({steepest, std::hypot((h10 - h00) / cellX, (h01 - h00) / cellZ),
+                                 std::hypot((h11 - h01) / cellX, (h11 - h10) / cellZ)});
+        }
     for (int edge = 0; edge < 4; ++edge) {
         int cells = edge == kSouth || edge == kNorth ? cellsX : cellsZ;
         for (int i = 0; i <= cells; ++i) {
@@ -299,6 +381,10 @@ void TerrainDrawing::UploadChunk(GpuTerrain& gpu, const TerrainData& data, int c
     box.max = Vector3(static_cast<float>(x1) / last * size.x, high,
                       static_cast<float>(z1) / last * size.z);
     box.skirtDepth = depth;
+    box.steepest = steepest;
+    for (int level = 0; level < kLevelCount; ++level)
+        LevelError(vertices_, width, cellsX, cellsZ, kStrides[level], columns_, rows_,
+                   box.heightError[level], box.normalError[level]);
 
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
     glBufferSubData(GL_ARRAY_BUFFER,
@@ -323,6 +409,21 @@ void TerrainDrawing::UploadAlphamap(GpuTerrain& gpu, const TerrainData& data) {
                         255.0f +
                     0.5f);
     }
+    // The texels each chunk's ground is filtered from: a chunk's samples x0..x1 lie at
+    // x / last of the map, between texel centres (x / last * resolution - 0.5).
+    int last = std::max(data.heightmapResolution() - 1, 1);
+    auto texel = [&](int sample) {
+        return static_cast<int>(std::floor(static_cast<float>(sample) / static_cast<float>(last) *
+                                               static_cast<float>(resolution) -
+                                           0.5f));
+    };
+    gpu.layers.assign(gpu.chunks, kAllLayers);
+    for (int chunk = 0; chunk < gpu.chunks; ++chunk) {
+        int x0, z0, x1, z1;
+        data.ChunkSamples(chunk, x0, z0, x1, z1);
+        gpu.layers[chunk] = static_cast<uint8_t>(LayersUsed(
+            alphaPixels_, resolution, texel(x0), texel(z0), texel(x1) + 1, texel(z1) + 1));
+    }
     glBindTexture(GL_TEXTURE_2D, gpu.alphamap);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Row 0 of the alphamap is z = 0, which is where the terrain's v texture coordinate is 0.
@@ -345,7 +446,8 @@ void TerrainDrawing::SetModel(const GpuTerrain& gpu) {
 }
 
 TerrainDrawing::Selection TerrainDrawing::Select(const GpuTerrain& gpu, const Matrix4x4* cull,
-                                                 const LodView& lod) {
+                                                 const LodView& lod,
+                                                 const std::vector<uint8_t>* only) {
     Selection selection;
     drawCounts_.clear();
     drawOffsets_.clear();
@@ -354,33 +456,30 @@ TerrainDrawing::Selection TerrainDrawing::Select(const GpuTerrain& gpu, const Ma
     // The longer side of a cell, so that an orthographic view coarsens only where both do.
     float cellSize = std::max(data.size().x, data.size().z) /
                      static_cast<float>(std::max(data.heightmapResolution() - 1, 1));
-    // The view's six clip planes (x, y and z between -w and w), each as a·p + d >= 0 inside.
     Vector4 planes[6];
-    if (cull) {
-        Vector4 r0 = cull->GetRow(0), r1 = cull->GetRow(1), r2 = cull->GetRow(2),
-                r3 = cull->GetRow(3);
-        planes[0] = r3 + r0;
-        planes[1] = r3 - r0;
-        planes[2] = r3 + r1;
-        planes[3] = r3 - r1;
-        planes[4] = r3 + r2;
-        planes[5] = r3 - r2;
-    }
+    if (cull) ViewPlanes(*cull, planes);
     chunkLevel_.assign(gpu.chunks, -1);
     for (int chunk = 0; chunk < gpu.chunks; ++chunk) {
+        if (only && !(*only)[chunk]) continue;
         Vector3 min = gpu.boxes[chunk].min + corner, max = gpu.boxes[chunk].max + corner;
-        bool outside = false;
-        for (int i = 0; cull && i < 6 && !outside; ++i) {
-            const Vector4& p = planes[i];
-            // The box's corner furthest along the plane's normal.
-            float x = p.x > 0 ? max.x : min.x, y = p.y > 0 ? max.y : min.y,
-                  z = p.z > 0 ? max.z : min.z;
-            outside = p.x * x + p.y * y + p.z * z + p.w < 0;
+        if (cull && BoxOutside(planes, min, max)) continue;
+        int level = 0;
+        if (lod.orthographic) {
+            level = LevelForPixelSize(lod.metresPerPixel, cellSize);
+        } else {
+            float distance = DistanceToBox(lod.eye, min, max);
+            level = LevelForDistance(distance);
+            // The coarsest level that still draws the samples where they are.
+            const ChunkBox& box = gpu.boxes[chunk];
+            float pixelsPerMetre = lod.pixelsPerMetre / std::max(distance, 0.1f);
+            for (int coarser = kLevelCount - 1; coarser > level; --coarser)
+                if (box.heightError[coarser] * pixelsPerMetre <= kMaxHeightErrorPixels &&
+                    box.normalError[coarser] <= kMaxNormalError) {
+                    level = coarser;
+                    break;
+                }
         }
-        if (outside) continue;
-        chunkLevel_[chunk] = static_cast<int8_t>(
-            lod.orthographic ? LevelForPixelSize(lod.metresPerPixel, cellSize)
-                             : LevelForDistance(DistanceToBox(lod.eye, min, max)));
+        chunkLevel_[chunk] = static_cast<int8_t>(level);
     }
     // Level by level, so that chunks next to each other at one level join into one range.
     uint32_t end = 0;
@@ -419,7 +518,24 @@ int TerrainDrawing::Submit() {
     return static_cast<int>(drawCounts_.size());
 }
 
-void TerrainDrawing::DrawDepth(RenderStats& stats) {
+void TerrainDrawing::MarkCasters(const GpuTerrain& gpu, float sunRise) {
+    // A point is hidden when the ground rises above the ray from it to the sun somewhere:
+    // only ground steeper than the ray can do that. A margin keeps the ground just gentler
+    // than the ray, whose shadow edge the map's filtering would still show.
+    const float steep = sunRise * 0.8f;
+    int side = std::max(gpu.data->chunksPerSide(), 1);
+    casters_.assign(gpu.chunks, 0);
+    for (int chunk = 0; chunk < gpu.chunks; ++chunk) {
+        if (gpu.boxes[chunk].steepest < steep) continue;
+        for (int dz = -1; dz <= 1; ++dz)
+            for (int dx = -1; dx <= 1; ++dx) {
+                int cx = chunk % side + dx, cz = chunk / side + dz;
+                if (cx >= 0 && cz >= 0 && cx < side && cz < side) casters_[cz * side + cx] = 1;
+            }
+    }
+}
+
+void TerrainDrawing::DrawDepth(const Vector3& sunDirection, RenderStats& stats) {
     // Culled against the light's view of the bound depth program; detail as the main camera
     // sees it, so that the ground shadows itself with the same shape it is drawn with.
     GLint program = 0;
@@ -434,11 +550,20 @@ void TerrainDrawing::DrawDepth(RenderStats& stats) {
         lod.eye = camera->transform()->position();
         lod.metresPerPixel =
             2 * camera->orthographicSize / static_cast<float>(std::max(camera->pixelHeight(), 1));
+        lod.pixelsPerMetre = camera->projectionMatrix().GetRow(1).y *
+                             static_cast<float>(camera->pixelHeight()) * 0.5f;
     }
+    // Metres the sun's rays rise for each metre back towards the sun; a sun overhead casts
+    // no shadow of the ground at all, one at or below the horizon lets all of it cast.
+    float across = std::hypot(sunDirection.x, sunDirection.z);
+    float sunRise = across > 1e-6f
+                        ? -sunDirection.y / across
+                        : (sunDirection.y < 0 ? std::numeric_limits<float>::infinity() : 0.0f);
     for (Terrain* terrain : active_) {
         GpuTerrain& gpu = terrains_[terrain];
         if (!camera) lod.eye = terrain->GetPosition(); // no camera: detail from the corner
-        Selection selection = Select(gpu, cull ? &lightView : nullptr, lod);
+        MarkCasters(gpu, sunRise);
+        Selection selection = Select(gpu, cull ? &lightView : nullptr, lod, &casters_);
         if (selection.chunks == 0) continue;
         glBindVertexArray(gpu.vao);
         SetModel(gpu);
@@ -447,56 +572,84 @@ void TerrainDrawing::DrawDepth(RenderStats& stats) {
     }
 }
 
-void TerrainDrawing::Draw(uint32_t program, const std::function<uint32_t(Texture2D*)>& textureId,
+void TerrainDrawing::Draw(const std::function<uint32_t(int kind)>& program,
+                          const Matrix4x4* shadowView,
+                          const std::function<uint32_t(Texture2D*)>& textureId,
                           RenderStats& stats) {
     // The view the renderer set up for this camera.
+    GLuint allLayers = program(kAllLayers | kShadowed);
     Matrix4x4 view;
-    bool cull = ReadMatrixUniform(program, "uViewProjection", view);
+    bool cull = ReadMatrixUniform(allLayers, "uViewProjection", view);
     LodView lod;
     lod.orthographic = cull && IsOrthographic(view);
-    GLint eye = glGetUniformLocation(program, "uCameraPosition");
-    if (eye >= 0) glGetUniformfv(program, eye, &lod.eye.x);
-    if (lod.orthographic) {
+    GLint eye = glGetUniformLocation(allLayers, "uCameraPosition");
+    if (eye >= 0) glGetUniformfv(allLayers, eye, &lod.eye.x);
+    if (cull) {
         // A pixel covers 2 / (viewport height) of clip space; the view's y row turns metres
-        // into clip space.
+        // into clip space (divided by the distance, in a perspective view).
         GLint viewport[4] = {0, 0, 1, 1};
         glGetIntegerv(GL_VIEWPORT, viewport);
         Vector4 row = view.GetRow(1);
         float perMetre = std::sqrt(row.x * row.x + row.y * row.y + row.z * row.z);
         lod.metresPerPixel = 2 / std::max(perMetre * static_cast<float>(viewport[3]), 1e-6f);
+        lod.pixelsPerMetre = perMetre * static_cast<float>(viewport[3]) * 0.5f;
     }
+    Vector4 shadowPlanes[6];
+    if (shadowView) ViewPlanes(*shadowView, shadowPlanes);
     for (Terrain* terrain : active_) {
         GpuTerrain& gpu = terrains_[terrain];
-        Selection selection = Select(gpu, cull ? &view : nullptr, lod);
-        if (selection.chunks == 0) continue;
-        const TerrainData& data = *terrain->terrainData();
-        auto* look = terrain->GetComponent<TerrainRenderer>();
-        int layers = std::clamp(data.alphamapLayers(), 1, 4);
-        glUniform1i(glGetUniformLocation(program, "uLayerCount"), layers);
-        glActiveTexture(GL_TEXTURE2);
-        glBindTexture(GL_TEXTURE_2D, gpu.alphamap);
-        glUniform1i(glGetUniformLocation(program, "uAlphamap"), 2);
-        float tiling[8];
-        for (int layer = 0; layer < 4; ++layer) {
-            Texture2D* texture =
-                look ? look->LayerTexture(layer) : TerrainRenderer::BuiltInLayer(layer);
-            Vector2 tile = look ? look->LayerTileSize(layer) : Vector2(8, 8);
-            glActiveTexture(GL_TEXTURE3 + layer);
-            glBindTexture(GL_TEXTURE_2D, textureId(texture));
-            std::string name = "uLayer" + std::to_string(layer);
-            glUniform1i(glGetUniformLocation(program, name.c_str()), 3 + layer);
-            // Texture coordinates run 0..1 over the terrain: repeats = size / tile size.
-            tiling[layer * 2] = data.size().x / std::max(tile.x, 0.01f);
-            tiling[layer * 2 + 1] = data.size().z / std::max(tile.y, 0.01f);
+        // One pass for each kind of program the chunks need.
+        Vector3 corner = gpu.terrain->GetPosition();
+        chunkKind_.resize(gpu.chunks);
+        bool present[kProgramKinds] = {};
+        for (int chunk = 0; chunk < gpu.chunks; ++chunk) {
+            bool shadowed = shadowView && !BoxOutside(shadowPlanes, gpu.boxes[chunk].min + corner,
+                                                      gpu.boxes[chunk].max + corner);
+            int kind = (gpu.layers[chunk] & kAllLayers) | (shadowed ? kShadowed : 0);
+            chunkKind_[chunk] = static_cast<uint8_t>(kind);
+            present[kind] = true;
         }
-        glUniform2fv(glGetUniformLocation(program, "uLayerTiling"), 4, tiling);
-        glBindVertexArray(gpu.vao);
-        SetModel(gpu);
-        stats.drawCalls += Submit();
-        stats.renderers += selection.chunks;
-        stats.triangles += selection.triangles;
+        for (int kind = 0; kind < kProgramKinds; ++kind) {
+            if (!present[kind]) continue;
+            ofKind_.resize(gpu.chunks);
+            for (int chunk = 0; chunk < gpu.chunks; ++chunk)
+                ofKind_[chunk] = chunkKind_[chunk] == kind;
+            Selection selection = Select(gpu, cull ? &view : nullptr, lod, &ofKind_);
+            if (selection.chunks == 0) continue;
+            BindLayers(gpu, *terrain, program(kind), textureId);
+            glBindVertexArray(gpu.vao);
+            SetModel(gpu);
+            stats.drawCalls += Submit();
+            stats.renderers += selection.chunks;
+            stats.triangles += selection.triangles;
+        }
     }
     glActiveTexture(GL_TEXTURE0);
+}
+
+void TerrainDrawing::BindLayers(const GpuTerrain& gpu, Terrain& terrain, uint32_t program,
+                                const std::function<uint32_t(Texture2D*)>& textureId) {
+    const TerrainData& data = *gpu.data;
+    auto* look = terrain.GetComponent<TerrainRenderer>();
+    int layers = std::clamp(data.alphamapLayers(), 1, 4);
+    glUniform1i(glGetUniformLocation(program, "uLayerCount"), layers);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, gpu.alphamap);
+    glUniform1i(glGetUniformLocation(program, "uAlphamap"), 2);
+    float tiling[8];
+    for (int layer = 0; layer < 4; ++layer) {
+        Texture2D* texture =
+            look ? look->LayerTexture(layer) : TerrainRenderer::BuiltInLayer(layer);
+        Vector2 tile = look ? look->LayerTileSize(layer) : Vector2(8, 8);
+        glActiveTexture(GL_TEXTURE3 + layer);
+        glBindTexture(GL_TEXTURE_2D, textureId(texture));
+        std::string name = "uLayer" + std::to_string(layer);
+        glUniform1i(glGetUniformLocation(program, name.c_str()), 3 + layer);
+        // Texture coordinates run 0..1 over the terrain: repeats = size / tile size.
+        tiling[layer * 2] = data.size().x / std::max(tile.x, 0.01f);
+        tiling[layer * 2 + 1] = data.size().z / std::max(tile.y, 0.01f);
+    }
+    glUniform2fv(glGetUniformLocation(program, "uLayerTiling"), 4, tiling);
 }
 
 void TerrainDrawing::Free(GpuTerrain& gpu) {

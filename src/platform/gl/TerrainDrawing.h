@@ -32,15 +32,34 @@ class TerrainDrawing {
 public:
     /// Finds the active terrains and brings their GPU copies up to date.
     void Collect();
-    /// Draws every terrain with the bound depth program (shadow map): chunks outside the
-    /// program's uViewProjection are left out, strides are those the main camera sees.
-    void DrawDepth(RenderStats& stats);
-    /// Draws every terrain with the bound terrain program, for the view in its
-    /// uViewProjection and uCameraPosition uniforms.
-    void Draw(uint32_t program, const std::function<uint32_t(Texture2D*)>& textureId,
-              RenderStats& stats);
+    /// Draws the ground that can hide ground from the sun, with the bound depth program
+    /// (shadow map): the chunks steeper somewhere than the sun's rays (`sunDirection`, the
+    /// way the light travels) and their neighbours, through which such a ray comes out of
+    /// the ground again. Gentler ground cannot shade any point, and drawing all of it would
+    /// fill the whole map. Chunks outside the program's uViewProjection are left out,
+    /// strides are those the main camera sees.
+    void DrawDepth(const Vector3& sunDirection, RenderStats& stats);
+    /// Draws every terrain for the view of the terrain programs. `program` gives (and makes
+    /// current) the terrain program of a kind (a set of layers, kShadowed or not), with the
+    /// view in its uViewProjection and uCameraPosition uniforms: the chunks whose alphamap
+    /// uses fewer layers go with a program that samples only those, and those wholly outside
+    /// `shadowView` (the shadow map's view; null: no map) with one that skips the map.
+    void Draw(const std::function<uint32_t(int kind)>& program, const Matrix4x4* shadowView,
+              const std::function<uint32_t(Texture2D*)>& textureId, RenderStats& stats);
     /// Frees every GPU object.
     void Release();
+
+    /// Kinds of terrain program: the layers it blends (a bit each, kAllLayers for all) and
+    /// kShadowed when it reads the shadow map.
+    static constexpr int kAllLayers = 0xF;
+    static constexpr int kShadowed = 0x10;
+    static constexpr int kProgramKinds = 0x20;
+    /// The layers (a bit each) that weigh anything in the alphamap texels from (x0, z0) to
+    /// (x1, z1) (RGBA, a channel a layer, rows of `resolution`), widened by one texel for the
+    /// filtering. Layer 0 counts too where a texel weighs nothing: the ground shows that
+    /// layer there.
+    static int LayersUsed(const std::vector<uint8_t>& alphaPixels, int resolution, int x0, int z0,
+                          int x1, int z1);
 
     /// Sample strides of the levels of detail, finest first.
     static constexpr int kLevelCount = 5;
@@ -54,6 +73,14 @@ public:
     static constexpr float kFullDetailDistance = 40;
     /// Metres a skirt reaches below the lowest point the coarsest neighbour's border can take.
     static constexpr float kSkirtMargin = 2;
+    /// A perspective view draws a chunk coarser than its distance asks for when that level
+    /// is as good as exact there: its heights within this many pixels on the screen of the
+    /// samples and its normals within kMaxNormalError (about half a degree, about one step
+    /// of colour). Flat and evenly sloped ground, most of a building site, then costs a few
+    /// triangles a chunk, and fewer, larger triangles shade far faster on a software
+    /// rasteriser.
+    static constexpr float kMaxHeightErrorPixels = 0.5f;
+    static constexpr float kMaxNormalError = 0.01f;
 
     /// The level (index into kStrides) for a chunk at `distance` metres from a perspective
     /// camera.
@@ -73,6 +100,11 @@ private:
     struct ChunkBox {
         Vector3 min, max;
         float skirtDepth = 0; ///< metres the skirt hangs below the lowest border sample
+        float steepest = 0;   ///< the largest rise per metre of any of its triangles
+        /// Per level, how far the level's triangles stray from the samples: metres up or
+        /// down, and the length of the difference between the unit normals.
+        float heightError[kLevelCount] = {};
+        float normalError[kLevelCount] = {};
     };
     struct GpuTerrain {
         Ref<Terrain> terrain;
@@ -84,6 +116,7 @@ private:
         int chunks = 0;
         std::vector<IndexRange> ranges; ///< level * chunks + chunk
         std::vector<ChunkBox> boxes;    ///< per chunk
+        std::vector<uint8_t> layers;    ///< per chunk: the layers its ground uses (LayersUsed)
         bool seen = false;
     };
     /// How a pass chooses levels: from the eye's distance (perspective) or from the size of
@@ -92,6 +125,9 @@ private:
         bool orthographic = false;
         Vector3 eye;
         float metresPerPixel = 0;
+        /// Perspective: the pixels one metre across the view covers one metre from the eye
+        /// (0: levels by distance only).
+        float pixelsPerMetre = 0;
     };
     /// Ranges of one terrain to draw, and what they add up to.
     struct Selection {
@@ -104,9 +140,17 @@ private:
     void UploadAlphamap(GpuTerrain& gpu, const TerrainData& data);
     void Free(GpuTerrain& gpu);
     void SetModel(const GpuTerrain& gpu);
+    /// Binds the alphamap and layer textures of a terrain and sets their uniforms on
+    /// `program`.
+    void BindLayers(const GpuTerrain& gpu, Terrain& terrain, uint32_t program,
+                    const std::function<uint32_t(Texture2D*)>& textureId);
     /// Fills drawCounts_ / drawOffsets_ with the visible chunks of `gpu` at their levels
-    /// (`cull` null: every chunk is visible).
-    Selection Select(const GpuTerrain& gpu, const Matrix4x4* cull, const LodView& lod);
+    /// (`cull` null: every chunk is visible), of those marked in `only` when it is given.
+    Selection Select(const GpuTerrain& gpu, const Matrix4x4* cull, const LodView& lod,
+                     const std::vector<uint8_t>* only = nullptr);
+    /// Marks in casters_ the chunks of `gpu` that can shade the ground under a sun whose
+    /// rays rise `sunRise` metres a metre back towards it.
+    void MarkCasters(const GpuTerrain& gpu, float sunRise);
     /// Issues the selected ranges; returns the number of draw calls made.
     int Submit();
 
@@ -117,6 +161,9 @@ private:
     std::vector<uint8_t> alphaPixels_;
     std::vector<int8_t> chunkLevel_;
     std::vector<uint8_t> touched_;
+    std::vector<uint8_t> casters_;
+    std::vector<uint8_t> chunkKind_;
+    std::vector<uint8_t> ofKind_;
     std::vector<int> drawCounts_;
     std::vector<const void*> drawOffsets_;
     std::vector<int> columns_, rows_;

@@ -134,6 +134,47 @@ TEST_F(GlRendererTest, OnlyMeshesInTheViewAreDrawn) {
     Mesh::Release(shifted);
 }
 
+TEST_F(GlRendererTest, AMeshMadeWhereAReleasedOneWasIsDrawnAsItIs) {
+    RenderTexture target(64, 64);
+    Camera* camera = MakeCamera(target);
+    camera->transform()->SetPosition({0, 0, -10});
+    auto* object = GameObject::Create("Shape");
+    auto* filter = object->AddComponent<MeshFilter>();
+    auto* shape = object->AddComponent<MeshRenderer>();
+    shape->material.color = Color::green();
+    shape->material.lit = false;
+    Mesh* first = Mesh::Create("First");
+    first->SetVertices({{-3, -1, 0}, {-2, 1, 0}, {-1, -1, 0}}); // left of the middle
+    first->SetTriangles({0, 1, 2});
+    filter->SetSharedMesh(first);
+    test.Step();
+    renderer->Render(test.world());
+
+    // A new mesh, as many changes old, at the released one's address.
+    Mesh* released = first;
+    Mesh::Release(first);
+    std::vector<Mesh*> elsewhere;
+    Mesh* second = nullptr;
+    for (int i = 0; i < 64 && !second; ++i) {
+        Mesh* made = Mesh::Create("Second");
+        if (made == released)
+            second = made;
+        else
+            elsewhere.push_back(made);
+    }
+    for (Mesh* mesh : elsewhere)
+        Mesh::Release(mesh);
+    if (!second) GTEST_SKIP() << "no mesh was made at the released one's address";
+    second->SetVertices({{1, -1, 0}, {2, 1, 0}, {3, -1, 0}}); // right of the middle
+    second->SetTriangles({0, 1, 2});
+    filter->SetSharedMesh(second);
+    renderer->Render(test.world());
+    EXPECT_TRUE(Near(PixelAt(target, camera->WorldToScreenPoint({2, -0.5f, 0})), Color::green()));
+    EXPECT_FALSE(Near(PixelAt(target, camera->WorldToScreenPoint({-2, -0.5f, 0})), Color::green()))
+        << "the released mesh's triangle";
+    Mesh::Release(second);
+}
+
 // Normals follow stretched objects: a lit face towards the sun stays bright whichever way
 // its object is scaled.
 TEST_F(GlRendererTest, LitFacesTowardsTheSunStayLitWhenScaledOrMirrored) {
@@ -159,6 +200,40 @@ TEST_F(GlRendererTest, LitFacesTowardsTheSunStayLitWhenScaledOrMirrored) {
         test.Step();
     }
     EXPECT_GT(lit.r, 0.8f) << "the face towards the sun is lit";
+}
+
+TEST_F(GlRendererTest, EachKindOfMaterialShowsItsColourTextureAndLight) {
+    RenderTexture target(128, 128);
+    Camera* camera = MakeCamera(target);
+    camera->transform()->SetPosition({0, 0, -10});
+    auto* sun = test.Make<Light>("Sun");
+    sun->transform()->SetEulerAngles({0, 0, 0}); // shining along +z, onto the faces we see
+    sun->shadows = false;
+    Texture2D blue(2, 2, Color(0.5f, 0.5f, 1, 1));
+    Texture2D white(2, 2, Color::white());
+    struct Kind {
+        float x;
+        bool lit;
+        Texture2D* texture;
+        Color color;
+    } kinds[] = {
+        {-3, false, nullptr, Color(0.2f, 0.6f, 0.4f, 1)},
+        {-1, false, &blue, Color::white()},
+        {1, true, nullptr, Color::white()},
+        {3, true, &white, Color::white()},
+    };
+    for (const Kind& kind : kinds) {
+        MeshRenderer* cube = MakeCube({kind.x, 0, 0}, kind.color);
+        cube->material.lit = kind.lit;
+        cube->material.SetTexture(kind.texture);
+    }
+    test.Step();
+    renderer->Render(test.world());
+    auto seen = [&](float x) { return PixelAt(target, camera->WorldToScreenPoint({x, 0, -0.5f})); };
+    EXPECT_TRUE(Near(seen(-3), Color(0.2f, 0.6f, 0.4f, 1))) << "unlit: the colour itself";
+    EXPECT_TRUE(Near(seen(-1), Color(0.5f, 0.5f, 1, 1))) << "unlit: the texture's colour";
+    EXPECT_GT(seen(1).r, 0.8f) << "lit, facing the sun";
+    EXPECT_TRUE(Near(seen(1), seen(3))) << "a white texture changes nothing";
 }
 
 TEST_F(GlRendererTest, TextureReadBackNeedsADrawnTarget) {

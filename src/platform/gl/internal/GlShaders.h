@@ -39,8 +39,8 @@ void main() {
 }
 )";
 
-// Shared lighting: sun with one shadow map (filtered over 3x3 texels), ambient light,
-// distance fog.
+// Shared lighting: sun with one shadow map (filtered over 3x3 texels; NO_SHADOW_MAP, defined
+// before this source, leaves it out), ambient light, distance fog.
 inline const char* kLightingFunctions = R"(
 uniform vec3 uSunDirection;   // direction the light travels
 uniform vec3 uSunColor;
@@ -55,6 +55,10 @@ uniform float uShadowStrength;
 in vec4 vLightPosition;
 
 float Shadow(vec3 normal) {
+#ifdef NO_SHADOW_MAP
+    // Drawn wholly outside the map's view, where every lookup would find light.
+    return 1.0;
+#else
     if (uShadowEnabled == 0) return 1.0;
     vec3 p = vLightPosition.xyz / vLightPosition.w * 0.5 + 0.5;
     if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
@@ -70,6 +74,7 @@ float Shadow(vec3 normal) {
               + texture(uShadowMap, vec3(p.xy + vec2(-offset.x, offset.y), depth))
               + texture(uShadowMap, vec3(p.xy + vec2(offset.x, offset.y), depth));
     return mix(1.0, lit * 0.25, uShadowStrength);
+#endif
 }
 
 vec3 Shade(vec3 albedo, vec3 normal, vec3 world) {
@@ -88,6 +93,8 @@ vec3 Fog(vec3 color, vec3 world) {
 }
 )";
 
+// Meshes: the material's colour, times its texture unless MESH_UNTEXTURED is defined before
+// this source (a material without one), lit by the sun unless MESH_UNLIT is.
 inline const char* kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -96,20 +103,32 @@ in vec2 vTerrainUv;
 in vec4 vColor;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
-uniform int uLit;
 uniform int uVertexColors;
 out vec4 fragColor;
 void main() {
+#ifdef MESH_UNTEXTURED
+    vec4 albedo = uColor;
+#else
     vec4 albedo = uColor * texture(uTexture, vUv);
+#endif
     if (uVertexColors != 0) albedo *= vColor;
-    vec3 color = uLit != 0 ? Shade(albedo.rgb, vNormal, vWorld) : albedo.rgb;
+#ifdef MESH_UNLIT
+    vec3 color = albedo.rgb;
+#else
+    vec3 color = Shade(albedo.rgb, vNormal, vWorld);
+#endif
     fragColor = vec4(Fog(color, vWorld), albedo.a);
 }
 )";
 
 // Terrain: up to four layers blended by the alphamap (one RGBA weight per layer), each layer
-// tiled over the terrain by its own scale.
+// tiled over the terrain by its own scale. TERRAIN_LAYERS (a bit per layer, defined before
+// this source) names the layers that weigh anything where the drawn chunks lie: the others
+// are not sampled, and one layer alone is the ground's whole colour.
 inline const char* kTerrainFragment = R"(
+#ifndef TERRAIN_LAYERS
+#define TERRAIN_LAYERS 15
+#endif
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
@@ -124,6 +143,15 @@ uniform vec2 uLayerTiling[4];
 uniform int uLayerCount;
 out vec4 fragColor;
 void main() {
+#if TERRAIN_LAYERS == 1
+    vec3 albedo = texture(uLayer0, vTerrainUv * uLayerTiling[0]).rgb;
+#elif TERRAIN_LAYERS == 2
+    vec3 albedo = texture(uLayer1, vTerrainUv * uLayerTiling[1]).rgb;
+#elif TERRAIN_LAYERS == 4
+    vec3 albedo = texture(uLayer2, vTerrainUv * uLayerTiling[2]).rgb;
+#elif TERRAIN_LAYERS == 8
+    vec3 albedo = texture(uLayer3, vTerrainUv * uLayerTiling[3]).rgb;
+#else
     vec4 weights = texture(uAlphamap, vTerrainUv);
     if (uLayerCount < 4) weights.a = 0.0;
     if (uLayerCount < 3) weights.b = 0.0;
@@ -131,10 +159,20 @@ void main() {
     float total = weights.r + weights.g + weights.b + weights.a;
     if (total < 0.0001) { weights = vec4(1.0, 0.0, 0.0, 0.0); total = 1.0; }
     weights /= total;
-    vec3 albedo = texture(uLayer0, vTerrainUv * uLayerTiling[0]).rgb * weights.r
-                + texture(uLayer1, vTerrainUv * uLayerTiling[1]).rgb * weights.g
-                + texture(uLayer2, vTerrainUv * uLayerTiling[2]).rgb * weights.b
-                + texture(uLayer3, vTerrainUv * uLayerTiling[3]).rgb * weights.a;
+    vec3 albedo = vec3(0.0);
+#if (TERRAIN_LAYERS & 1) != 0
+    albedo += texture(uLayer0, vTerrainUv * uLayerTiling[0]).rgb * weights.r;
+#endif
+#if (TERRAIN_LAYERS & 2) != 0
+    albedo += texture(uLayer1, vTerrainUv * uLayerTiling[1]).rgb * weights.g;
+#endif
+#if (TERRAIN_LAYERS & 4) != 0
+    albedo += texture(uLayer2, vTerrainUv * uLayerTiling[2]).rgb * weights.b;
+#endif
+#if (TERRAIN_LAYERS & 8) != 0
+    albedo += texture(uLayer3, vTerrainUv * uLayerTiling[3]).rgb * weights.a;
+#endif
+#endif
     fragColor = vec4(Fog(Shade(albedo, vNormal, vWorld), vWorld), 1.0);
 }
 )";
@@ -153,17 +191,23 @@ void main() {}
 // The sky: a gradient from the ground colour below the horizon to the top colour overhead,
 // with a soft glow around the sun.
 inline const char* kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+// The points on the near and far planes behind the pixel, before the divide by w: they are
+// linear across the screen, so the corners' values interpolate to each pixel's exactly.
+out vec4 vNear;
+out vec4 vFar;
 void main() {
     vec2 corner = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
-    vNdc = corner * 2.0 - 1.0;
-    gl_Position = vec4(vNdc, 1.0, 1.0);
+    vec2 ndc = corner * 2.0 - 1.0;
+    vNear = uInverseViewProjection * vec4(ndc, -1.0, 1.0);
+    vFar = uInverseViewProjection * vec4(ndc, 1.0, 1.0);
+    gl_Position = vec4(ndc, 1.0, 1.0);
 }
 )";
 
 inline const char* kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
+in vec4 vNear;
+in vec4 vFar;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
@@ -171,13 +215,14 @@ uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 out vec4 fragColor;
 void main() {
-    vec4 near = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
-    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 direction = normalize(far.xyz / far.w - near.xyz / near.w);
+    vec3 direction = normalize(vFar.xyz / vFar.w - vNear.xyz / vNear.w);
     float up = direction.y;
-    vec3 color = up >= 0.0 ? mix(uHorizon, uTop, pow(up, 0.6)) : mix(uHorizon, uGround, pow(-up, 0.4));
+    bool above = up >= 0.0;
+    float t = pow(abs(up), above ? 0.6 : 0.4);
+    vec3 color = mix(uHorizon, above ? uTop : uGround, t);
     float sun = max(dot(direction, -uSunDirection), 0.0);
-    color += uSunColor * (pow(sun, 600.0) * 1.5 + pow(sun, 12.0) * 0.15);
+    float sun4 = sun * sun * sun * sun;
+    color += uSunColor * (pow(sun, 600.0) * 1.5 + sun4 * sun4 * sun4 * 0.15);
     fragColor = vec4(color, 1.0);
 }
 )";
