@@ -5,9 +5,9 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/gl/DebugOverlay.h"
 #include "platform/io/Application.h"
 #include "platform/io/PlayerPrefs.h"
-#include "platform/render/DebugOverlay.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"

@@ -2,6 +2,7 @@
 // themselves without one.
 #include "HiddenWindowTest.h"
 #include "platform/gl/GlRenderer.h"
+#include "platform/gl/TerrainDrawing.h"
 #include "platform/gl/Window.h"
 #include "platform/mesh/MeshFilter.h"
 #include "platform/mesh/PrimitiveMesh.h"
@@ -10,7 +11,6 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderTexture.h"
-#include "platform/render/TerrainDrawing.h"
 #include "platform/render/Texture2D.h"
 #include "support/TestWorld.h"
 
