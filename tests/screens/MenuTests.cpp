@@ -1,7 +1,7 @@
 // The contract, mission and garage pages built from configuration and profile: what they
 // lock, what the pop-up shows, and how a chosen mission reaches the game scene.
 #include "frame/GameManager.h"
-#include "frame/StoryEvents.h"
+#include "story/StoryController.h"
 #include "missions/MissionController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -144,7 +144,7 @@ struct Menu {
                           R"({ "objects": [ { "name": "Game" } ] })");
 
         storyListener =
-            StoryEvents::raised().Add([this](const std::string& e) { storyEvents.push_back(e); });
+            StoryController::raised().Add([this](StoryEvent e) { storyEvents.push_back(StoryEventName(e)); });
         GameManager::Instance()->SetIsLockLevels(lockLevels);
         profile = PlayerProfile::Activate();
         test.Step(); // the profile reads its (new) file: Excavator, Truck and CraneTower owned
@@ -152,7 +152,7 @@ struct Menu {
         MissionController::selectMissionIndex = 0;
     }
     ~Menu() {
-        StoryEvents::raised().Remove(storyListener);
+        StoryController::raised().Remove(storyListener);
         MissionController::selectContractTemplate = nullptr;
         MissionController::selectMissionIndex = 0;
     }

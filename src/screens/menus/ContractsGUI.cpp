@@ -1,6 +1,6 @@
 #include "screens/menus/ContractsGUI.h"
 
-#include "frame/StoryEvents.h"
+#include "story/StoryController.h"
 #include "platform/core/Instantiate.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
@@ -25,7 +25,7 @@ GW_REFLECT(ContractsGUI) {
 
 void ContractsGUI::Start() {
     GenerateContracts();
-    StoryEvents::Raise("ContractsOpened");
+    StoryController::Raise(StoryEvent::ContractsOpened);
 }
 
 void ContractsGUI::GenerateContracts() {

@@ -1,6 +1,6 @@
 #include "screens/menus/PopupUI.h"
 
-#include "frame/StoryEvents.h"
+#include "story/StoryController.h"
 #include "platform/core/Instantiate.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
@@ -39,7 +39,7 @@ void PopupUI::Show(const ContractConfig& config) {
             carItems.emplace_back(copy);
         }
     }
-    StoryEvents::Raise("ContractPopupOpened");
+    StoryController::Raise(StoryEvent::ContractPopupOpened);
 }
 
 void PopupUI::Close() { gameObject()->SetActive(false); }
