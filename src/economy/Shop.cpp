@@ -62,7 +62,13 @@ const ShopItem* Shop::GetShopItem(int id) {
 
 bool Shop::CheckForPurchase(int id) {
     const ShopItem* item = GetShopItem(id);
-    return item && PlayerProfile::Instance()->Money() >= item->cost;
+    if (!item) return false;
+    // Asked of the profile, not of the item's copy: a machine not offered yet cannot be
+    // bought, and one already owned is not paid for twice.
+    PlayerProfile* profile = PlayerProfile::Instance();
+    const std::string name = CarTypeName(item->type);
+    if (profile->IsCarLocked(name) || profile->IsCarPurchased(name)) return false;
+    return profile->Money() >= item->cost;
 }
 
 void Shop::PurchaseItem(int id) {

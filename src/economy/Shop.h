@@ -38,7 +38,8 @@ public:
     std::vector<ShopItem> GetShopItems();
     /// The item with that id, or null.
     const ShopItem* GetShopItem(int id);
-    /// True when the item exists and the player has at least its price.
+    /// True when the item exists, is offered, is not owned yet and the player has at least
+    /// its price.
     bool CheckForPurchase(int id);
     /// Buys the item: its price leaves the money and the vehicle joins the bought ones, in
     /// one save. Does nothing when CheckForPurchase refuses.

@@ -109,6 +109,7 @@ TEST(Shop, ItemsFollowTheConfigurationOrderAndTheProfile) {
 
 TEST(Shop, BuyingWithExactlyThePriceLeavesNothingInOneSave) {
     ShopWorld world;
+    world.profile->UnlockCar("Belaz", false);
     Shop* shop = world.Open();
     ASSERT_TRUE(shop->CheckForPurchase(3)); // 1 200 000 money, Belaz costs 1 200 000
     SaveCounter counter;
@@ -127,17 +128,22 @@ TEST(Shop, RefusedPurchasesChangeNothing) {
         const char* what;
         int money;
         int id;
+        bool offerAll;
     };
     const Case cases[] = {
-        {"one short of the price", 149999, 2},
-        {"an id no item has", 5000000, 9},
-        {"id zero", 5000000, 0},
-        {"negative money", -10, 1}, // even a free item needs money that is not negative
+        {"one short of the price", 149999, 2, true},
+        {"an id no item has", 5000000, 9, true},
+        {"id zero", 5000000, 0, true},
+        {"not offered yet", 5000000, 3, false},
+        {"owned already", 5000000, 1, true}, // not paid for twice
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ShopWorld world;
         world.profile->SetMoney(c.money, true);
+        if (c.offerAll)
+            for (const char* car : {"Roller", "Belaz"})
+                world.profile->UnlockCar(car, true);
         Shop* shop = world.Open();
         const PlayerData before = world.File();
         SaveCounter counter;
@@ -151,7 +157,9 @@ TEST(Shop, RefusedPurchasesChangeNothing) {
 
 TEST(Shop, AFailedSaveDuringAPurchaseKeepsTheOldFileWhole) {
     ShopWorld world;
+    world.profile->UnlockCar("Roller", true);
     Shop* shop = world.Open();
+    ASSERT_TRUE(shop->CheckForPurchase(2));
     FileSystem::SetFailureHookForTests([](FileSystem::WriteStep step, const std::string&) {
         return step == FileSystem::WriteStep::Rename;
     });

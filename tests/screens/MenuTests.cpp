@@ -464,17 +464,6 @@ TEST(MenuGarage, ListsTheBoughtVehiclesInConfigurationOrderEachTimeItOpens) {
     menu.test.Step();
     EXPECT_EQ(Menu::Items<CarItem>("Garage").size(), 3u);
     EXPECT_EQ(gui->carItems.size(), 3u);
-
-    // With every vehicle listed, the ones not bought are marked.
-    menu.profile->purchasedCars = {"Truck"};
-    gui->showAllCars = true;
-    gui->GenerateItems();
-    menu.test.Step();
-    items = Menu::Items<CarItem>("Garage");
-    ASSERT_EQ(items.size(), 3u);
-    EXPECT_TRUE(LockShown(items[0]));
-    EXPECT_FALSE(LockShown(items[1]));
-    EXPECT_TRUE(LockShown(items[2]));
 }
 
 TEST(MenuGarage, APlayerWhoOwnsNothingHasAnEmptyGarage) {

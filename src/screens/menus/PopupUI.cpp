@@ -1,12 +1,12 @@
 #include "screens/menus/PopupUI.h"
 
-#include "story/StoryController.h"
 #include "platform/core/Instantiate.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 #include "profile/PlayerProfile.h"
 #include "screens/menus/CarItemPopup.h"
 #include "screens/menus/MenuRules.h"
+#include "story/StoryController.h"
 
 namespace Construction {
 
