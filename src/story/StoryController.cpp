@@ -21,6 +21,17 @@ void StoryController::Raise(StoryEvent storyEvent) {
 
 void StoryController::Awake() { CollectSteps(); }
 
+void StoryController::Start() { StartCoroutine(ResumeCutChain()); }
+
+platform::Routine StoryController::ResumeCutChain() {
+    co_await platform::NextFrame{};
+    // Only a due step that follows another line reacts; every other step ignores it.
+    auto found = steps.find(PlayerProfile::Instance()->CurrentHistoryStepId());
+    if (found != steps.end() && found->second &&
+        found->second->storyEvent == StoryEvent::StoryDialogEnd)
+        RaiseEvent(StoryEvent::StoryDialogEnd);
+}
+
 void StoryController::CollectSteps() {
     steps.clear();
     int index = 0;

@@ -17,6 +17,10 @@ public:
     std::map<int, platform::Ref<StoryStep>> steps; ///< by index, in hierarchy order
 
     void Awake() override;
+    /// One frame after the controller starts, raises StoryDialogEnd once: a line that follows
+    /// another waits for that event, and a game closed between the two lines would otherwise
+    /// never show it again.
+    void Start() override;
     void CollectSteps();
     void RaiseEvent(StoryEvent storyEvent);
 
@@ -29,6 +33,7 @@ public:
 private:
     void OnStepFinished(int index);
     platform::Routine RaiseDialogEndNextFrame();
+    platform::Routine ResumeCutChain();
 };
 
 } // namespace Construction

@@ -210,3 +210,16 @@ TEST(Story, DebugAndAPositionBeyondTheStepsIgnoreEveryEvent) {
     EXPECT_EQ(run.profile->CurrentHistoryStepId(), 7);
     EXPECT_FALSE(run.profile->IsStoryFinished());
 }
+
+TEST(Story, ALineCutByARestartIsShownAgainAtTheNextStart) {
+    DataFolder data;
+    {
+        GameRun run;
+        run.profile->SetHistoryStep(1, true); // closed between the greeting and its follow-up
+    }
+    // Step 1 here is silent and follows the greeting: it runs at the start, unasked.
+    GameRun run;
+    run.test.Step(2);
+    EXPECT_EQ(run.profile->Money(), kStartMoney + 100);
+    EXPECT_EQ(run.profile->CurrentHistoryStepId(), 2);
+}
