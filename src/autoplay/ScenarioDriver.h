@@ -1,14 +1,11 @@
 #pragma once
 
+#include "base/PlatformFwd.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Vector3.h"
 
 #include <vector>
-
-namespace platform {
-class Rigidbody;
-}
 
 namespace Construction {
 

@@ -1,10 +1,7 @@
 #pragma once
 
+#include "base/PlatformFwd.h"
 #include "platform/math/Vector3.h"
-
-namespace platform {
-class Transform;
-}
 
 namespace Construction {
 

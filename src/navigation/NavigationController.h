@@ -1,15 +1,12 @@
 #pragma once
 
+#include "base/PlatformFwd.h"
 #include "base/Singleton.h"
 #include "navigation/NavPoint.h"
 #include "navigation/PathFounder.h"
 
 #include <optional>
 #include <vector>
-
-namespace platform {
-class Template;
-}
 
 namespace Construction {
 

@@ -1,11 +1,8 @@
 #pragma once
 
+#include "base/PlatformFwd.h"
 #include "gui/Screen.h"
 #include "platform/core/Object.h"
-
-namespace platform {
-class Image;
-}
 
 namespace Construction {
 

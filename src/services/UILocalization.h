@@ -1,13 +1,10 @@
 #pragma once
 
+#include "base/PlatformFwd.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Object.h"
 
 #include <string>
-
-namespace platform {
-class Text;
-}
 
 namespace ZQ::Localization {
 

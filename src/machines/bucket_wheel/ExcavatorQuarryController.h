@@ -1,15 +1,12 @@
 #pragma once
 
+#include "base/PlatformFwd.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Vector3.h"
 #include "profile/CarType.h"
 
 #include <string>
-
-namespace platform {
-class AudioSource;
-} // namespace platform
 
 namespace Construction {
 

@@ -1,12 +1,9 @@
 #pragma once
 
+#include "base/PlatformFwd.h"
 #include "platform/core/Behaviour.h"
 
 #include <vector>
-
-namespace platform {
-class MeshRenderer;
-}
 
 namespace Construction {
 

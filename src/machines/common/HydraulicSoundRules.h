@@ -1,8 +1,6 @@
 #pragma once
 
-namespace platform {
-class AudioSource;
-}
+#include "base/PlatformFwd.h"
 
 namespace Construction {
 

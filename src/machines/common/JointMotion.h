@@ -1,8 +1,6 @@
 #pragma once
 
-namespace platform {
-class Transform;
-}
+#include "base/PlatformFwd.h"
 
 namespace Construction {
 

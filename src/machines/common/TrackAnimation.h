@@ -1,11 +1,8 @@
 #pragma once
 
-#include <string_view>
+#include "base/PlatformFwd.h"
 
-namespace platform {
-class MeshRenderer;
-class Rigidbody;
-} // namespace platform
+#include <string_view>
 
 namespace Construction {
 

@@ -1,11 +1,7 @@
 #pragma once
 
+#include "base/PlatformFwd.h"
 #include "vehicles/DrivingMode.h"
-
-namespace platform {
-class Behaviour;
-class Rigidbody;
-} // namespace platform
 
 namespace Construction {
 

@@ -48,7 +48,7 @@ GW_REFLECT(ExcavatorController) {
     t.Field("currentHydraulicStatus", &ExcavatorController::currentHydraulicStatus);
     t.Field("guiController", &ExcavatorController::guiController);
     t.Method("ApllyTrackOffset", &ExcavatorController::ApllyTrackOffset);
-    t.Method("HydraulicSound", &ExcavatorController::HydraulicSound);
+    t.Method<bool>("HydraulicSound", &ExcavatorController::HydraulicSound);
 }
 
 void ExcavatorController::Start() {
@@ -78,25 +78,6 @@ void ExcavatorController::Update() {
             ApllyRotationTransform(bucket, scoop.get(), initialScoopAngle + scoopMinAngle,
                                    initialScoopAngle + scoopMaxAngle, speedOfScoop);
         });
-}
-
-void ExcavatorController::ApllyRotationTransform(float axisValue, platform::Transform* joint,
-                                                 float min, float max, float speed) {
-    if (!joint) return;
-    if (JointMotion::Turn(axisValue, *joint, min, max, speed, platform::Time::deltaTime()))
-        playHydraulicSound = true;
-}
-
-void ExcavatorController::ApllyTrackOffset() {
-    ExcavatorFrame::RunBelts(leftTrack.get(), rightTrack.get(), Body());
-}
-
-void ExcavatorController::HydraulicSound(bool enable) {
-    HydraulicSoundRules::Switch(hydraulicSound.get(), enable);
-}
-
-platform::Rigidbody* ExcavatorController::Body() const {
-    return GetComponent<platform::Rigidbody>();
 }
 
 } // namespace Construction

@@ -1,16 +1,12 @@
 #pragma once
 
+#include "base/PlatformFwd.h"
 #include "machines/excavator/ExcavatorFrame.h"
+#include "machines/excavator/ExcavatorOperations.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Transform.h"
 
 #include <string>
-
-namespace platform {
-class AudioSource;
-class MeshRenderer;
-class Rigidbody;
-} // namespace platform
 
 namespace Construction {
 
@@ -20,7 +16,8 @@ class GUIController;
 /// (`holeArm`), a second arm (`smallArm`) and a bucket (`scoop`), each turned about its local
 /// z axis within angle limits at a constant speed while its stick is pushed. While the machine
 /// rolls along its heading the belts run and the equipment is not operated.
-class ExcavatorController : public platform::Behaviour {
+class ExcavatorController : public platform::Behaviour,
+                            public ExcavatorOperations<ExcavatorController> {
     GW_OBJECT(ExcavatorController, platform::Behaviour)
 public:
     platform::Ref<platform::Transform> holeArm;       ///< the boom
@@ -56,18 +53,6 @@ public:
 
     void Start() override;
     void Update() override;
-
-    /// Turns a joint about its local z axis within [min, max] at `speed` degrees per second
-    /// while `axisValue` is past the dead zone; sets `playHydraulicSound` when it moved.
-    void ApllyRotationTransform(float axisValue, platform::Transform* joint, float min, float max,
-                                float speed);
-    /// One frame of belt animation.
-    void ApllyTrackOffset();
-    /// Plays or stops the hydraulic noise.
-    void HydraulicSound(bool enable);
-
-private:
-    platform::Rigidbody* Body() const;
 };
 
 } // namespace Construction

@@ -1,16 +1,9 @@
 #pragma once
 
+#include "base/PlatformFwd.h"
 #include "machines/common/TrackAnimation.h"
 
 #include <string>
-
-namespace platform {
-class AudioSource;
-class AxisRegistry;
-class MeshRenderer;
-class Rigidbody;
-class Transform;
-} // namespace platform
 
 namespace Construction {
 

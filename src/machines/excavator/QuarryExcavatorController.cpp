@@ -43,7 +43,7 @@ GW_REFLECT(QuarryExcavatorController) {
     t.Field("currentHydraulicStatus", &QuarryExcavatorController::currentHydraulicStatus);
     t.Field("guiController", &QuarryExcavatorController::guiController);
     t.Method("ApllyTrackOffset", &QuarryExcavatorController::ApllyTrackOffset);
-    t.Method("HydraulicSound", &QuarryExcavatorController::HydraulicSound);
+    t.Method<bool>("HydraulicSound", &QuarryExcavatorController::HydraulicSound);
 }
 
 void QuarryExcavatorController::Start() {
@@ -73,30 +73,11 @@ void QuarryExcavatorController::Update() {
         });
 }
 
-void QuarryExcavatorController::ApllyRotationTransform(float axisValue, platform::Transform* joint,
-                                                       float min, float max, float speed) {
-    if (!joint) return;
-    if (JointMotion::Turn(axisValue, *joint, min, max, speed, platform::Time::deltaTime()))
-        playHydraulicSound = true;
-}
-
 void QuarryExcavatorController::ApplyPositionTransform(float axisValue, platform::Transform* joint,
                                                        float min, float max, float speed) {
     if (!joint) return;
     if (JointMotion::Slide(axisValue, *joint, min, max, speed, platform::Time::deltaTime()))
         playHydraulicSound = true;
-}
-
-void QuarryExcavatorController::ApllyTrackOffset() {
-    ExcavatorFrame::RunBelts(leftTrack.get(), rightTrack.get(), Body());
-}
-
-void QuarryExcavatorController::HydraulicSound(bool enable) {
-    HydraulicSoundRules::Switch(hydraulicSound.get(), enable);
-}
-
-platform::Rigidbody* QuarryExcavatorController::Body() const {
-    return GetComponent<platform::Rigidbody>();
 }
 
 } // namespace Construction

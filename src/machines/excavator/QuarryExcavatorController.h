@@ -1,16 +1,12 @@
 #pragma once
 
+#include "base/PlatformFwd.h"
 #include "machines/excavator/ExcavatorFrame.h"
+#include "machines/excavator/ExcavatorOperations.h"
 #include "platform/core/Behaviour.h"
 #include "platform/core/Transform.h"
 
 #include <string>
-
-namespace platform {
-class AudioSource;
-class MeshRenderer;
-class Rigidbody;
-} // namespace platform
 
 namespace Construction {
 
@@ -18,7 +14,8 @@ class GUIController;
 
 /// A quarry excavator's working equipment: like the excavator's, except that the second arm
 /// slides along its local y axis between absolute positions instead of turning.
-class QuarryExcavatorController : public platform::Behaviour {
+class QuarryExcavatorController : public platform::Behaviour,
+                                  public ExcavatorOperations<QuarryExcavatorController> {
     GW_OBJECT(QuarryExcavatorController, platform::Behaviour)
 public:
     platform::Ref<platform::Transform> holeArm;       ///< the boom
@@ -56,21 +53,10 @@ public:
     void Start() override;
     void Update() override;
 
-    /// Turns a joint about its local z axis within [min, max] at `speed` degrees per second
-    /// while `axisValue` is past the dead zone; sets `playHydraulicSound` when it moved.
-    void ApllyRotationTransform(float axisValue, platform::Transform* joint, float min, float max,
-                                float speed);
     /// Slides a joint along its local y within the absolute [min, max] at `speed` units per
     /// second while `axisValue` is past the dead zone; sets `playHydraulicSound` when it moved.
     void ApplyPositionTransform(float axisValue, platform::Transform* joint, float min, float max,
                                 float speed);
-    /// One frame of belt animation.
-    void ApllyTrackOffset();
-    /// Plays or stops the hydraulic noise.
-    void HydraulicSound(bool enable);
-
-private:
-    platform::Rigidbody* Body() const;
 };
 
 } // namespace Construction

@@ -1,15 +1,11 @@
 #pragma once
 
+#include "base/PlatformFwd.h"
 #include "platform/core/Object.h"
 
 #include <functional>
 #include <string>
 #include <string_view>
-
-namespace platform {
-class Behaviour;
-class ValueControl;
-} // namespace platform
 
 namespace Construction {
 

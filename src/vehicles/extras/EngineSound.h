@@ -1,10 +1,7 @@
 #pragma once
 
+#include "base/PlatformFwd.h"
 #include "platform/core/Behaviour.h"
-
-namespace platform {
-class AudioSource;
-}
 
 namespace Construction {
 

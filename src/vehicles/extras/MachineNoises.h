@@ -1,16 +1,12 @@
 #pragma once
 
+#include "base/PlatformFwd.h"
 #include "platform/core/Behaviour.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 
 #include <string>
 #include <vector>
-
-namespace platform {
-class AudioSource;
-class Rigidbody;
-} // namespace platform
 
 namespace Construction {
 

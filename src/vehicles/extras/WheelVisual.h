@@ -1,12 +1,9 @@
 #pragma once
 
+#include "base/PlatformFwd.h"
 #include "platform/core/Behaviour.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
-
-namespace platform {
-class WheelCollider;
-}
 
 namespace Construction {
 

@@ -289,3 +289,38 @@ TEST(QuarryExcavatorController, BucketTurnsBetweenMinus89AndMinus9) {
     EXPECT_GE(MachineRig::ZAngle(rig.bucket), -9.0f);
     EXPECT_LE(MachineRig::ZAngle(rig.bucket), -7.99f);
 }
+
+namespace {
+
+// Runs the by-name checks on one excavator type (see the test below).
+template <class C> void CheckOperationsByName() {
+    TestWorld test;
+    MachineRig rig;
+    auto* digger = AddDigger<C>(rig);
+    rig.Activate();
+    test.Step(1);
+    const platform::TypeInfo& type = digger->GetType();
+    ASSERT_TRUE(type.CallMethod(*digger, "HydraulicSound", platform::Argument(true)));
+    EXPECT_TRUE(rig.sound->isPlaying());
+    ASSERT_TRUE(type.CallMethod(*digger, "HydraulicSound", platform::Argument(false)));
+    EXPECT_FALSE(rig.sound->isPlaying());
+    rig.body->SetVelocity({0, 0, 2});
+    ASSERT_TRUE(type.CallMethod(*digger, "ApllyTrackOffset"));
+    EXPECT_LT(rig.leftBelt->material.mainTextureOffset.y, 0) << "the belts ran one frame";
+    EXPECT_LT(rig.rightBelt->material.mainTextureOffset.y, 0);
+}
+
+} // namespace
+
+// Scene data switches the hydraulic noise and runs the belts by the operations' names; both
+// excavators answer them alike, from the one shared definition.
+TEST(ExcavatorOperations, BothExcavatorsAnswerTheSharedOperationsByName) {
+    {
+        SCOPED_TRACE("ExcavatorController");
+        CheckOperationsByName<ExcavatorController>();
+    }
+    {
+        SCOPED_TRACE("QuarryExcavatorController");
+        CheckOperationsByName<QuarryExcavatorController>();
+    }
+}
