@@ -1,6 +1,6 @@
 #include "frame/MainMenu.h"
 
-#include "frame/StoryEvents.h"
+#include "story/StoryController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
@@ -24,7 +24,7 @@ void MainMenu::Start() { StartCoroutine(ShowStartScreenNextFrame()); }
 
 platform::Routine MainMenu::ShowStartScreenNextFrame() {
     co_await platform::NextFrame{};
-    StoryEvents::Raise("ShowStartScreen");
+    StoryController::Raise(StoryEvent::ShowStartScreen);
     // At the first start the profile reads its file a frame or two after the menu opens.
     co_await platform::WaitUntil(
         [] { return PlayerProfile::IsAwake() && PlayerProfile::Instance()->isLoaded(); });

@@ -107,10 +107,13 @@ void GUIController::ShowScreenByName(const std::string& objectName) {
 }
 
 void GUIController::ShowNow(Screen* screen) {
-    previousWasShown_ = ShownScreen() != nullptr;
+    Screen* shown = ShownScreen();
+    previousWasShown_ = shown != nullptr;
     HideAllScreens();
     screen->Show();
-    lastActiveScreen = activeScreen;
+    // Before anything was shown through here, the screen the scene opened with is the one
+    // to come back to (the start screen, for a page opened from it).
+    lastActiveScreen = activeScreen.get() ? activeScreen.get() : shown;
     activeScreen = screen;
     if (screen->IsPuasedGame()) PauseGame();
 }

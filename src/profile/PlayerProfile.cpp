@@ -317,7 +317,32 @@ std::string PlayerProfile::KeepAside(const std::string& path) {
     return {};
 }
 
+PlayerProfile::SaveBatch::SaveBatch(PlayerProfile& profile) : profile_(&profile) {
+    ++profile.saveBatchDepth_;
+}
+
+PlayerProfile::SaveBatch::~SaveBatch() {
+    PlayerProfile* profile = profile_.get();
+    if (!profile) return;
+    if (--profile->saveBatchDepth_ == 0 && profile->saveHeldBack_) {
+        profile->saveHeldBack_ = false;
+        profile->Save();
+    }
+}
+
+bool PlayerProfile::BuyCar(const std::string& carName, int cost) {
+    if (cost < 0 || money < cost) return false;
+    SaveBatch batch(*this);
+    ChangeMoney(-cost, true);
+    AddCar(carName, true);
+    return true;
+}
+
 bool PlayerProfile::Save() {
+    if (saveBatchDepth_ > 0) {
+        saveHeldBack_ = true;
+        return true;
+    }
     std::string error;
     if (saveBlocked_)
         error = "the unreadable profile " + dataPath + " or its backup could not be kept aside";

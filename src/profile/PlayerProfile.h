@@ -108,6 +108,23 @@ public:
     /// Where the unreadable profile file was kept (empty when none was).
     const std::string& keptAsidePath() const { return keptAsidePath_; }
 
+    /// While one is alive, saves of the profile are held back and made once when the last one
+    /// ends: changes that belong together (money paid and the machine it bought, a story
+    /// step's reward and the step moving on) reach the file together or not at all.
+    class SaveBatch {
+    public:
+        explicit SaveBatch(PlayerProfile& profile);
+        ~SaveBatch();
+        SaveBatch(const SaveBatch&) = delete;
+        SaveBatch& operator=(const SaveBatch&) = delete;
+
+    private:
+        platform::Ref<PlayerProfile> profile_;
+    };
+    /// Buys a vehicle: takes its price and adds it to the bought list in one save. Refused
+    /// (nothing changes) when the price is negative or above the money.
+    bool BuyCar(const std::string& carName, int cost);
+
     PlayerData ToPlayerData() const;
     void FromPlayerData(const PlayerData& data);
 
@@ -123,6 +140,8 @@ private:
     void BuildSaveFailureNotice();
     void ShowSaveFailure(bool failing);
 
+    int saveBatchDepth_ = 0;
+    bool saveHeldBack_ = false;
     std::string recoveryNotice_;
     std::string keptAsidePath_;
     /// Set when an unreadable file could not be moved aside: saving would destroy it.

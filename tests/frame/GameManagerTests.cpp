@@ -1,7 +1,7 @@
 #include "frame/GameManager.h"
 #include "frame/GameManagerCreator.h"
 #include "frame/MainMenu.h"
-#include "frame/StoryEvents.h"
+#include "story/StoryController.h"
 #include "frame/TestStuff.h"
 #include "platform/core/Time.h"
 #include "platform/io/Application.h"
@@ -78,7 +78,8 @@ TEST(MainMenu, ShowStartScreenOnceOneFrameAfterEachOpening) {
     DataFolder data;
     TestWorld test;
     int raised = 0;
-    int id = StoryEvents::raised().Add([&](const std::string& name) {
+    int id = StoryController::raised().Add([&](StoryEvent event) {
+        const std::string name = StoryEventName(event);
         EXPECT_EQ(name, "ShowStartScreen");
         ++raised;
     });
@@ -98,7 +99,7 @@ TEST(MainMenu, ShowStartScreenOnceOneFrameAfterEachOpening) {
         ASSERT_TRUE(test.world().LoadSceneNow("game"));
         test.Step(3);
     }
-    StoryEvents::raised().Remove(id);
+    StoryController::raised().Remove(id);
 }
 
 TEST(MainMenu, TellsOnceThatAnUnreadableProfileWasKeptAside) {

@@ -1,7 +1,7 @@
 // The menu and game scenes as shipped: they load, start the game frame and the menu's start
 // screen leads on.
 #include "frame/GameManager.h"
-#include "frame/StoryEvents.h"
+#include "story/StoryController.h"
 #include "gui/GUIController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
@@ -28,10 +28,10 @@ TEST(ShippedScenes, MenuShowsTheTitleAndTheStartButtonLeadsOn) {
     TestWorld test;
     UseShippedContent();
     int shown = 0;
-    int id = StoryEvents::raised().Add([&](const std::string&) { ++shown; });
+    int id = StoryController::raised().Add([&](StoryEvent) { ++shown; });
     ASSERT_TRUE(test.world().LoadSceneNow("menu"));
     test.Step(3);
-    StoryEvents::raised().Remove(id);
+    StoryController::raised().Remove(id);
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(GameManager::IsAwake());
     EXPECT_TRUE(PlayerProfile::IsAwake());

@@ -141,6 +141,18 @@ TEST(GUIController, RestoreScreenIsASingleSlot) {
     EXPECT_EQ(Time::timeScale(), 0);
 }
 
+TEST(GUIController, RestoreLeadsBackToTheScreenTheSceneOpenedWith) {
+    Screens s;
+    s.pause->Hide();
+    s.map->Hide(); // the scene opens on the game screen without showing it through the manager
+    s.gui->showScreen(s.map);
+    EXPECT_EQ(s.gui->lastActiveScreen.get(), s.game);
+    s.gui->RestoreScreen();
+    EXPECT_EQ(s.gui->activeScreen.get(), s.game);
+    EXPECT_TRUE(Screens::Visible(s.game));
+    EXPECT_FALSE(Screens::Visible(s.map));
+}
+
 TEST(GUIController, MissingScreensChangeNothing) {
     Screens s;
     s.gui->showScreen(s.pause);

@@ -21,8 +21,10 @@
 #include "profile/CarsConfig.h"
 #include "profile/ContractsConfig.h"
 #include "profile/DataFolder.h"
+#include "profile/PlayerProfile.h"
 #include "screens/menus/ContractsGUI.h"
 #include "screens/menus/PopupUI.h"
+#include "story/StoryUI.h"
 #include "support/ShippedContent.h"
 #include "support/TestWorld.h"
 #include "vehicles/controls/DriveGui.h"
@@ -285,6 +287,12 @@ TEST_P(ShippedLayout, MenuScreensAndPanelsFitAndDoNotOverlap) {
     LayoutScene scene(GetParam());
     platform::UiContext::Get().Install(scene.test.world());
     ASSERT_TRUE(scene.test.world().LoadSceneNow("menu"));
+    scene.test.Step(3);
+    // The story's lines cover the pages of a new profile on purpose: the first is tapped away
+    // and the story ended here so that the pages underneath are checked.
+    for (StoryUI* dialog : platform::FindObjectsOfType<StoryUI>())
+        dialog->Hide();
+    PlayerProfile::Instance()->FinishStory();
     scene.test.Step(3);
     std::string faults;
     CheckEveryScreen(scene.test, "menu", faults);

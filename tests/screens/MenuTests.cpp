@@ -1,7 +1,7 @@
 // The contract, mission and garage pages built from configuration and profile: what they
 // lock, what the pop-up shows, and how a chosen mission reaches the game scene.
 #include "frame/GameManager.h"
-#include "frame/StoryEvents.h"
+#include "story/StoryController.h"
 #include "missions/MissionController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -144,7 +144,7 @@ struct Menu {
                           R"({ "objects": [ { "name": "Game" } ] })");
 
         storyListener =
-            StoryEvents::raised().Add([this](const std::string& e) { storyEvents.push_back(e); });
+            StoryController::raised().Add([this](StoryEvent e) { storyEvents.push_back(StoryEventName(e)); });
         GameManager::Instance()->SetIsLockLevels(lockLevels);
         profile = PlayerProfile::Activate();
         test.Step(); // the profile reads its (new) file: Excavator, Truck and CraneTower owned
@@ -152,7 +152,7 @@ struct Menu {
         MissionController::selectMissionIndex = 0;
     }
     ~Menu() {
-        StoryEvents::raised().Remove(storyListener);
+        StoryController::raised().Remove(storyListener);
         MissionController::selectContractTemplate = nullptr;
         MissionController::selectMissionIndex = 0;
     }
@@ -464,17 +464,6 @@ TEST(MenuGarage, ListsTheBoughtVehiclesInConfigurationOrderEachTimeItOpens) {
     menu.test.Step();
     EXPECT_EQ(Menu::Items<CarItem>("Garage").size(), 3u);
     EXPECT_EQ(gui->carItems.size(), 3u);
-
-    // With every vehicle listed, the ones not bought are marked.
-    menu.profile->purchasedCars = {"Truck"};
-    gui->showAllCars = true;
-    gui->GenerateItems();
-    menu.test.Step();
-    items = Menu::Items<CarItem>("Garage");
-    ASSERT_EQ(items.size(), 3u);
-    EXPECT_TRUE(LockShown(items[0]));
-    EXPECT_FALSE(LockShown(items[1]));
-    EXPECT_TRUE(LockShown(items[2]));
 }
 
 TEST(MenuGarage, APlayerWhoOwnsNothingHasAnEmptyGarage) {

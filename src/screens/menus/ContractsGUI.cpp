@@ -1,6 +1,5 @@
 #include "screens/menus/ContractsGUI.h"
 
-#include "frame/StoryEvents.h"
 #include "platform/core/Instantiate.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
@@ -9,6 +8,7 @@
 #include "screens/menus/MenuRules.h"
 #include "screens/menus/MissionsGUI.h"
 #include "screens/menus/PopupUI.h"
+#include "story/StoryController.h"
 
 namespace Construction {
 
@@ -20,12 +20,14 @@ GW_REFLECT(ContractsGUI) {
     t.Field("popupUI", &ContractsGUI::popupUI);
     t.Field("messageDialog", &ContractsGUI::messageDialog);
     t.Field("messageText", &ContractsGUI::messageText);
+    t.Field("cashText", &ContractsGUI::cashText);
     t.Method("GenerateContracts", &ContractsGUI::GenerateContracts);
 }
 
 void ContractsGUI::Start() {
     GenerateContracts();
-    StoryEvents::Raise("ContractsOpened");
+    if (AnimatedScore* cash = cashText.get()) cash->Init(PlayerProfile::Instance()->Money());
+    StoryController::Raise(StoryEvent::ContractsOpened);
 }
 
 void ContractsGUI::GenerateContracts() {

@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
 #include "profile/ContractsConfig.h"
+#include "screens/menus/AnimatedScore.h"
 
 #include <string>
 
@@ -26,6 +27,8 @@ public:
     platform::Ref<platform::GameObject>
         messageDialog;                         ///< says why a contract is locked; may be unset
     platform::Ref<platform::Text> messageText; ///< the dialog's text; may be unset
+
+    platform::Ref<AnimatedScore> cashText; ///< the money counter of the page; may be unset
 
     void Start() override;
 

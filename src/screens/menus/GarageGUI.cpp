@@ -12,7 +12,6 @@ namespace Construction {
 GW_REFLECT(GarageGUI) {
     t.Field("carItemTemplate", &GarageGUI::carItemTemplate);
     t.Field("carsConfig", &GarageGUI::carsConfig);
-    t.Field("showAllCars", &GarageGUI::showAllCars);
     t.Method("GenerateItems", &GarageGUI::GenerateItems);
 }
 
@@ -30,13 +29,12 @@ void GarageGUI::GenerateItems() {
     PlayerProfile* profile = PlayerProfile::Instance();
     for (const CarConfig& car : cars->cars) {
         const std::string carName = CarTypeName(car.carType);
-        const bool purchased = profile->IsCarPurchased(carName);
-        if (!purchased && !showAllCars) continue;
+        if (!profile->IsCarPurchased(carName)) continue;
         platform::GameObject* copy = platform::Instantiate(*source, transform());
         if (!copy) continue;
         NameMenuItem(*copy, carName);
         if (CarItem* item = copy->GetComponent<CarItem>())
-            item->Init(car.sprite, car.name, !purchased);
+            item->Init(car.sprite, car.name);
         else
             platform::Log::Error("Garage: the item template has no CarItem");
         carItems.emplace_back(copy);

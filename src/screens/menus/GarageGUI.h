@@ -9,14 +9,13 @@
 
 namespace Construction {
 
-/// The garage page: the vehicles the player has bought, rebuilt each time it is shown. With
-/// showAllCars it lists every vehicle of the configuration and marks the ones not bought.
+/// The garage page: the vehicles the player has bought, in configuration order, rebuilt each
+/// time it is shown.
 class GarageGUI : public platform::Behaviour {
     GW_OBJECT(GarageGUI, platform::Behaviour)
 public:
     platform::Ref<platform::Template> carItemTemplate; ///< carries a CarItem
     platform::Ref<CarsConfig> carsConfig;
-    bool showAllCars = false;
 
     std::vector<platform::Ref<platform::GameObject>> carItems;
 

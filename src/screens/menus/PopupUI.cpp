@@ -1,12 +1,12 @@
 #include "screens/menus/PopupUI.h"
 
-#include "frame/StoryEvents.h"
 #include "platform/core/Instantiate.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 #include "profile/PlayerProfile.h"
 #include "screens/menus/CarItemPopup.h"
 #include "screens/menus/MenuRules.h"
+#include "story/StoryController.h"
 
 namespace Construction {
 
@@ -39,7 +39,7 @@ void PopupUI::Show(const ContractConfig& config) {
             carItems.emplace_back(copy);
         }
     }
-    StoryEvents::Raise("ContractPopupOpened");
+    StoryController::Raise(StoryEvent::ContractPopupOpened);
 }
 
 void PopupUI::Close() { gameObject()->SetActive(false); }
