@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Enum.h"
 #include "platform/core/FieldTraits.h"
 
 #include <cstdint>
@@ -8,29 +9,15 @@
 namespace Construction {
 
 /// The moments of the menus a story step can wait for.
-enum class StoryEvent : int32_t {
-    ShowStartScreen = 0,
-    StoryDialogEnd = 1,      ///< a frame after any step has finished
-    ContractPopupOpened = 2, ///< the pop-up listing a contract's missing vehicles was filled
-    ContractsOpened = 3,
-    ShopOpened = 4,
-    AppStart = 5, ///< nothing raises it: a step waiting for it never runs
-};
+GW_ENUM(StoryEvent, ShowStartScreen = 0,
+        StoryDialogEnd = 1,      ///< a frame after any step has finished
+        ContractPopupOpened = 2, ///< the pop-up listing a contract's missing vehicles was filled
+        ContractsOpened = 3, ShopOpened = 4,
+        AppStart = 5 ///< nothing raises it: a step waiting for it never runs
+)
 
 /// Who speaks in a story step; None marks a step without dialog.
-enum class StoryNpc : int32_t {
-    First = 0,
-    Second = 1,
-    None = 2,
-};
-
-} // namespace Construction
-
-GW_ENUM(Construction::StoryEvent, {"ShowStartScreen", 0}, {"StoryDialogEnd", 1},
-        {"ContractPopupOpened", 2}, {"ContractsOpened", 3}, {"ShopOpened", 4}, {"AppStart", 5})
-GW_ENUM(Construction::StoryNpc, {"First", 0}, {"Second", 1}, {"None", 2})
-
-namespace Construction {
+GW_ENUM(StoryNpc, First = 0, Second = 1, None = 2)
 
 inline std::string StoryEventName(StoryEvent event) { return platform::EnumToString(event); }
 inline std::string StoryNpcName(StoryNpc npc) { return platform::EnumToString(npc); }
