@@ -3,8 +3,8 @@
 #include "platform/core/Log.h"
 
 #include <cerrno>
-#include <ctime>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -188,7 +188,8 @@ bool FileSystem::WriteAtomic(const std::string& path, std::string_view contents,
         const std::string backup = path + ".bak";
         const std::string backupTemporary = backup + ".tmp";
         ::unlink(backupTemporary.c_str());
-        if (::link(path.c_str(), backupTemporary.c_str()) != 0) {
+        if (InjectedFailure(WriteStep::Link, backupTemporary) ||
+            ::link(path.c_str(), backupTemporary.c_str()) != 0) {
             // Some file systems have no hard links; a copy does the same job more slowly.
             std::optional<std::string> old = ReadText(path);
             if (!old) {

@@ -36,9 +36,10 @@ struct FileSystem {
                             bool keepBackup = false, std::string* error = nullptr);
 
     /// The steps of WriteAtomic that can fail on a real system.
-    enum class WriteStep { Open, Write, Flush, Rename, FolderSync };
+    enum class WriteStep { Open, Write, Flush, Link, Rename, FolderSync };
     /// Test hook: called before every step of WriteAtomic with the step and the path it acts
-    /// on (the file created, written or synced, the rename's destination, the folder).
+    /// on (the file created, written or synced, the backup's hard link, the rename's destination,
+    /// the folder).
     /// Returning true makes that step fail as the system would (errno EIO). An unset hook
     /// (the default) costs nothing. Only tests set it.
     using FailureHook = std::function<bool(WriteStep step, const std::string& path)>;
