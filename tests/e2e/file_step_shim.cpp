@@ -7,7 +7,10 @@
 //   GW_STEP_RECORD=FOLDER   copies each file renamed onto playerProfile.json there, as
 //                           state-1.json, state-2.json, ... in the order of the renames
 //   GW_STEP_KILL=N          SIGKILL before counted call N (1 is the first)
-//   GW_STEP_SLOW=N:MS       before counted call N, creates GW_STEP_MARK and waits MS ms
+//   GW_STEP_HOLD_SAVE=N:MS  before the rename that puts the Nth profile in place, appends a
+//                           line to GW_STEP_MARK and waits MS ms (a slow disk mid-save)
+//   GW_STEP_HOLD_READ=END:MS  the first read of a file whose path ends in END (any folder)
+//                           appends a line to GW_STEP_MARK and waits MS ms (a blocked read)
 // Calls the process makes for itself (the trace's own writes) are not counted.
 #include <atomic>
 #include <cerrno>
@@ -30,6 +33,7 @@ constexpr int MAX_FD = 4096;
 std::atomic<bool> tracked[MAX_FD];
 std::atomic<int> counter{0};
 std::atomic<int> recorded{0};
+std::atomic<int> profileRenames{0}; // renames onto the profile begun
 std::recursive_mutex lock;
 thread_local int depth = 0;
 
@@ -71,12 +75,34 @@ void CopyFile(const char* from, const std::string& to) {
     if (in < 0) return;
     int out = realOpen(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     char buffer[65536];
-    for (ssize_t n; out >= 0 && (n = ::read(in, buffer, sizeof buffer)) > 0;) {
+    static auto realRead = Next<ssize_t (*)(int, void*, size_t)>("read");
+    for (ssize_t n; out >= 0 && (n = realRead(in, buffer, sizeof buffer)) > 0;) {
         ssize_t ignored = realWrite(out, buffer, static_cast<size_t>(n));
         (void)ignored;
     }
     realClose(in);
     if (out >= 0) realClose(out);
+}
+
+// Waits the milliseconds after the colon in setting, the whole time even when a signal
+// interrupts the wait: a slow disk does not return early either. The mark tells the test
+// that the wait has begun.
+void Hold(const char* setting) {
+    const char* colon = std::strchr(setting, ':');
+    long ms = colon ? std::atol(colon + 1) : 1000;
+    if (const char* mark = Env("GW_STEP_MARK")) RawAppend(mark, "holding\n");
+    timespec left{ms / 1000, (ms % 1000) * 1000000};
+    while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
+    }
+}
+
+std::atomic<bool> readTracked[MAX_FD];
+std::atomic<bool> readHeld{false};
+
+bool EndsWith(const char* path, const char* ending, size_t endingLength) {
+    size_t length = std::strlen(path);
+    return length >= endingLength &&
+           std::strncmp(path + length - endingLength, ending, endingLength) == 0;
 }
 
 // Called before each counted call; returns its number.
@@ -86,18 +112,6 @@ int Before(const char* call, const char* path) {
         RawAppend(trace, std::to_string(number) + " " + call + " " + (path ? path : "") + "\n");
     if (const char* kill = Env("GW_STEP_KILL"))
         if (std::atoi(kill) == number) ::raise(SIGKILL);
-    if (const char* slow = Env("GW_STEP_SLOW")) {
-        if (std::atoi(slow) == number) {
-            const char* colon = std::strchr(slow, ':');
-            long ms = colon ? std::atol(colon + 1) : 1000;
-            if (const char* mark = Env("GW_STEP_MARK")) RawAppend(mark, "holding\n");
-            // The whole time, also when a signal interrupts the wait: a slow disk does not
-            // return early either.
-            timespec left{ms / 1000, (ms % 1000) * 1000000};
-            while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
-            }
-        }
-    }
     return number;
 }
 
@@ -114,12 +128,25 @@ struct Guard {
 
 bool Tracked(int fd) { return fd >= 0 && fd < MAX_FD && tracked[fd].load(); }
 
+// Marks a descriptor whose reads GW_STEP_HOLD_READ holds.
+void WatchRead(int fd, const char* path) {
+    const char* hold = Env("GW_STEP_HOLD_READ");
+    if (!hold || fd < 0 || fd >= MAX_FD || !path) return;
+    const char* colon = std::strchr(hold, ':');
+    size_t length = colon ? static_cast<size_t>(colon - hold) : std::strlen(hold);
+    readTracked[fd] = EndsWith(path, hold, length);
+}
+
 int OpenCommon(const char* name, const char* path, int flags, mode_t mode) {
     auto real = Next<int (*)(const char*, int, ...)>(name);
     Guard guard;
     bool counts = guard.outer && Counts(path) &&
                   ((flags & (O_WRONLY | O_RDWR | O_CREAT)) != 0 || (flags & O_DIRECTORY) != 0);
-    if (!counts) return real(path, flags, mode);
+    if (!counts) {
+        int fd = real(path, flags, mode);
+        if (guard.outer) WatchRead(fd, path);
+        return fd;
+    }
     std::lock_guard<std::recursive_mutex> hold(lock);
     int number = Before("open", path);
     int fd = real(path, flags, mode);
@@ -156,6 +183,30 @@ int open64(const char* path, int flags, ...) {
     return OpenCommon("open64", path, flags, mode);
 }
 
+// Streams open their files through these; only a held read needs them.
+FILE* fopen(const char* path, const char* mode) {
+    static auto real = Next<FILE* (*)(const char*, const char*)>("fopen");
+    FILE* file = real(path, mode);
+    if (file) WatchRead(::fileno(file), path);
+    return file;
+}
+
+FILE* fopen64(const char* path, const char* mode) {
+    static auto real = Next<FILE* (*)(const char*, const char*)>("fopen64");
+    FILE* file = real(path, mode);
+    if (file) WatchRead(::fileno(file), path);
+    return file;
+}
+
+ssize_t read(int fd, void* data, size_t size) {
+    static auto real = Next<ssize_t (*)(int, void*, size_t)>("read");
+    if (fd >= 0 && fd < MAX_FD && readTracked[fd].load()) {
+        readTracked[fd] = false;
+        if (!readHeld.exchange(true)) Hold(Env("GW_STEP_HOLD_READ"));
+    }
+    return real(fd, data, size);
+}
+
 ssize_t write(int fd, const void* data, size_t size) {
     static auto real = Next<ssize_t (*)(int, const void*, size_t)>("write");
     Guard guard;
@@ -184,6 +235,7 @@ int fsync(int fd) {
 
 int close(int fd) {
     static auto real = Next<int (*)(int)>("close");
+    if (fd >= 0 && fd < MAX_FD) readTracked[fd] = false;
     Guard guard;
     if (!guard.outer || !Tracked(fd)) return real(fd);
     std::lock_guard<std::recursive_mutex> hold(lock);
@@ -233,6 +285,10 @@ int rename(const char* from, const char* to) {
     static const char profile[] = "/playerProfile.json";
     const bool ontoProfile = length >= sizeof profile - 1 &&
                              std::strcmp(to + length - (sizeof profile - 1), profile) == 0;
+    if (ontoProfile)
+        if (const char* hold = Env("GW_STEP_HOLD_SAVE"))
+            if (std::atoi(hold) == profileRenames + 1) Hold(hold);
+    if (ontoProfile) ++profileRenames;
     std::string copy;
     if (record && ontoProfile) {
         copy = std::string(record) + "/state-" + std::to_string(recorded + 1) + ".json";

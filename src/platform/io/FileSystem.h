@@ -31,7 +31,9 @@ struct FileSystem {
     /// file, never a mix: writes path + ".tmp" in the same folder, syncs it to disk and renames
     /// it over path. With keepBackup, the previous file is kept as path + ".bak". The folder
     /// must exist. On failure returns false, leaves the existing file as it was, removes the
-    /// temporary file and, when error is given, stores a readable reason there.
+    /// temporary file and, when error is given, stores a readable reason there. SIGINT,
+    /// SIGTERM and SIGALRM wait on the calling thread until the write is over, so that a stop
+    /// never cuts a save short.
     static bool WriteAtomic(const std::string& path, std::string_view contents,
                             bool keepBackup = false, std::string* error = nullptr);
 
