@@ -92,7 +92,7 @@ int Run(const Options& options, const std::vector<std::string>& arguments,
 std::vector<std::string> ShimEnvironment(const Options& options, const fs::path& data) {
     return {"LD_PRELOAD=" + options.shim, "GW_STEP_DIR=" + data.string(),
             // The shim is built without the sanitizers; an instrumented game accepts it first.
-            "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"};
+            "ASAN_OPTIONS=verify_asan_link_order=0"};
 }
 
 std::vector<std::string> ScenarioArguments(const Options& options, const fs::path& data) {
@@ -193,7 +193,7 @@ void CheckAfterKill(const Options& options, const Reference& reference, const fs
     int status = Run(
         options,
         {"--headless", "--frames", "2", "--data-dir", data.string(), "--log-file", log.string()},
-        {"ASAN_OPTIONS=detect_leaks=0"});
+        {});
     std::string text = Read(log).value_or("");
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         Fail(where, "the game does not start again on the folder");

@@ -18,7 +18,7 @@ set(wait_for "log:Scene loaded: menu")
 set(settle 0.5)
 set(arguments --headless --data-dir "${data}" --log-file "${DATA}/run.log")
 set(shim_environment "LD_PRELOAD=${SHIM}" "GW_STEP_DIR=${data}" "GW_STEP_MARK=${mark}"
-    "GW_STEP_RECORD=${DATA}/states" "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0")
+    "GW_STEP_RECORD=${DATA}/states" "ASAN_OPTIONS=verify_asan_link_order=0")
 set(held_save 0)
 if(MOMENT STREQUAL "menu")
 elseif(MOMENT STREQUAL "mission")
