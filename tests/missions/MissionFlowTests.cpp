@@ -255,20 +255,24 @@ TEST(MissionController, RewardAndFinishReachTheFileTogether) {
         ASSERT_TRUE(WEXITSTATUS(status) == ENDED || WEXITSTATUS(status) == COMPLETED);
         completed = WEXITSTATUS(status) == COMPLETED;
 
-        auto saved = PlayerData::FromJson(testing_support::DataFolder::Read(file), nullptr);
-        ASSERT_TRUE(saved.has_value());
-        auto record = [&](int id) -> const ContractData* {
-            for (const ContractData& contract : saved->contracts)
-                if (contract.id == id) return &contract;
-            return nullptr;
-        };
-        ASSERT_NE(record(1), nullptr);
-        const bool paid = saved->money == moneyBefore + 250;
-        EXPECT_TRUE(paid || saved->money == moneyBefore) << saved->money;
-        EXPECT_EQ(record(1)->finished, paid);
-        EXPECT_EQ(record(2) != nullptr && !record(2)->locked, paid);
-        if (completed) {
-            EXPECT_TRUE(paid);
+        // The backup, which a lost profile is restored from, obeys the same rule.
+        for (const std::string& name : {file, file + ".bak"}) {
+            SCOPED_TRACE(name);
+            auto saved = PlayerData::FromJson(testing_support::DataFolder::Read(name), nullptr);
+            ASSERT_TRUE(saved.has_value());
+            auto record = [&](int id) -> const ContractData* {
+                for (const ContractData& contract : saved->contracts)
+                    if (contract.id == id) return &contract;
+                return nullptr;
+            };
+            ASSERT_NE(record(1), nullptr);
+            const bool paid = saved->money == moneyBefore + 250;
+            EXPECT_TRUE(paid || saved->money == moneyBefore) << saved->money;
+            EXPECT_EQ(record(1)->finished, paid);
+            EXPECT_EQ(record(2) != nullptr && !record(2)->locked, paid);
+            if (completed && name == file) {
+                EXPECT_TRUE(paid);
+            }
         }
     }
     EXPECT_TRUE(completed);

@@ -252,7 +252,8 @@ TEST(ProfileFileSafety, SaveThatFailsAtAnyStepLeavesOldOrNewProfile) {
         FileSystem::SetFailureHookForTests(nullptr);
     }
     ASSERT_GE(steps.size(), 5u);
-    for (Step wanted : {Step::Open, Step::Write, Step::Flush, Step::Rename, Step::FolderSync})
+    for (Step wanted :
+         {Step::Open, Step::Write, Step::Flush, Step::Link, Step::Rename, Step::FolderSync})
         EXPECT_TRUE(std::any_of(steps.begin(), steps.end(),
                                 [&](const auto& s) { return s.first == wanted; }));
 

@@ -3,8 +3,9 @@
 #include "platform/core/Log.h"
 
 #include <cerrno>
-#include <ctime>
+#include <csignal>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -94,6 +95,27 @@ void SyncFolder(const std::string& folder) {
     ::close(fd);
 }
 
+// Holds back the stop signals (and the alarm that ends a stop's grace time) while a file is
+// being replaced: a handler that ends the process at once would cut the write short, and the
+// progress it was saving would be lost. A signal that comes meanwhile is delivered as soon as
+// the file is in place.
+class StopSignalsHeld {
+public:
+    StopSignalsHeld() {
+        sigset_t stops;
+        sigemptyset(&stops);
+        for (int signal : {SIGINT, SIGTERM, SIGALRM})
+            sigaddset(&stops, signal);
+        ::pthread_sigmask(SIG_BLOCK, &stops, &previous_);
+    }
+    ~StopSignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
+    StopSignalsHeld(const StopSignalsHeld&) = delete;
+    StopSignalsHeld& operator=(const StopSignalsHeld&) = delete;
+
+private:
+    sigset_t previous_;
+};
+
 std::string FolderOf(const std::string& path) {
     std::string folder = std::filesystem::path(path).parent_path().string();
     return folder.empty() ? std::string(".") : folder;
@@ -168,6 +190,7 @@ bool FileSystem::EnsureDirectory(const std::string& path) {
 bool FileSystem::WriteAtomic(const std::string& path, std::string_view contents, bool keepBackup,
                              std::string* error) {
     if (path.empty()) return Fail(error, "cannot write a file without a name");
+    const StopSignalsHeld held;
 
     struct stat existing {};
     bool hasExisting = ::stat(path.c_str(), &existing) == 0;
@@ -188,7 +211,8 @@ bool FileSystem::WriteAtomic(const std::string& path, std::string_view contents,
         const std::string backup = path + ".bak";
         const std::string backupTemporary = backup + ".tmp";
         ::unlink(backupTemporary.c_str());
-        if (::link(path.c_str(), backupTemporary.c_str()) != 0) {
+        if (InjectedFailure(WriteStep::Link, backupTemporary) ||
+            ::link(path.c_str(), backupTemporary.c_str()) != 0) {
             // Some file systems have no hard links; a copy does the same job more slowly.
             std::optional<std::string> old = ReadText(path);
             if (!old) {

@@ -31,14 +31,17 @@ struct FileSystem {
     /// file, never a mix: writes path + ".tmp" in the same folder, syncs it to disk and renames
     /// it over path. With keepBackup, the previous file is kept as path + ".bak". The folder
     /// must exist. On failure returns false, leaves the existing file as it was, removes the
-    /// temporary file and, when error is given, stores a readable reason there.
+    /// temporary file and, when error is given, stores a readable reason there. SIGINT,
+    /// SIGTERM and SIGALRM wait on the calling thread until the write is over, so that a stop
+    /// never cuts a save short.
     static bool WriteAtomic(const std::string& path, std::string_view contents,
                             bool keepBackup = false, std::string* error = nullptr);
 
     /// The steps of WriteAtomic that can fail on a real system.
-    enum class WriteStep { Open, Write, Flush, Rename, FolderSync };
+    enum class WriteStep { Open, Write, Flush, Link, Rename, FolderSync };
     /// Test hook: called before every step of WriteAtomic with the step and the path it acts
-    /// on (the file created, written or synced, the rename's destination, the folder).
+    /// on (the file created, written or synced, the backup's hard link, the rename's destination,
+    /// the folder).
     /// Returning true makes that step fail as the system would (errno EIO). An unset hook
     /// (the default) costs nothing. Only tests set it.
     using FailureHook = std::function<bool(WriteStep step, const std::string& path)>;

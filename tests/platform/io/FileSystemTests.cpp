@@ -3,6 +3,7 @@
 #include "platform/io/FileSystem.h"
 
 #include <chrono>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <future>
@@ -114,6 +115,63 @@ TEST_F(FileSystemTest, FailedWriteLeavesTheOldFileAndReportsWhy) {
         EXPECT_FALSE(IsRegularFile(target + ".bak.tmp"));
     }
     EXPECT_EQ(FileSystem::ReadText(Path("case0/target/inside")), "kept");
+}
+
+// A failure at each step of a write that keeps a backup, injected through the writer's hook:
+// the file and its backup each hold one of the contents written whole (never a mix, never
+// nothing), the result says whether the new content is in place, and no temporary stays.
+TEST_F(FileSystemTest, WriteWithBackupThatFailsAtEachStepKeepsWholeFiles) {
+    using Step = FileSystem::WriteStep;
+    struct Case {
+        const char* name;
+        Step step;
+        const char* pathEnding; ///< the failing call acts on the path ending so
+        bool written;           ///< WriteAtomic reports success
+        const char* file;
+        const char* backup;
+        bool withoutLinks = false; ///< every hard link fails as well
+    };
+    const Case cases[] = {
+        {"creating the new file", Step::Open, ".json.tmp", false, "old", "older"},
+        {"writing it", Step::Write, ".json.tmp", false, "old", "older"},
+        {"syncing it", Step::Flush, ".json.tmp", false, "old", "older"},
+        // Without a hard link the old file is copied into the backup instead.
+        {"linking the backup", Step::Link, ".bak.tmp", true, "new", "old"},
+        {"creating the backup's copy", Step::Open, ".bak.tmp", false, "old", "older", true},
+        {"renaming the backup", Step::Rename, ".bak", false, "old", "older"},
+        {"renaming the file", Step::Rename, ".json", false, "old", "old"},
+        // The file is complete on disk then: a folder that cannot be synced is no failure.
+        {"syncing the folder", Step::FolderSync, "", true, "new", "old"},
+    };
+    int caseNumber = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = Path("case" + std::to_string(caseNumber++));
+        ASSERT_TRUE(FileSystem::EnsureDirectory(folder));
+        const std::string path = folder + "/save.json";
+        WriteFile(path, "old");
+        WriteFile(path + ".bak", "older");
+        int failed = 0;
+        FileSystem::SetFailureHookForTests([&](Step step, const std::string& at) {
+            if (c.withoutLinks && step == Step::Link) return true;
+            bool hit = step == c.step && at.size() >= std::strlen(c.pathEnding) &&
+                       at.compare(at.size() - std::strlen(c.pathEnding), std::string::npos,
+                                  c.pathEnding) == 0;
+            if (hit) ++failed;
+            return hit;
+        });
+        std::string error;
+        const bool written = FileSystem::WriteAtomic(path, "new", true, &error);
+        FileSystem::SetFailureHookForTests(nullptr);
+
+        EXPECT_EQ(failed, 1);
+        EXPECT_EQ(written, c.written) << error;
+        EXPECT_EQ(written, error.empty()) << error;
+        EXPECT_EQ(FileSystem::ReadText(path), c.file);
+        EXPECT_EQ(FileSystem::ReadText(path + ".bak"), c.backup);
+        EXPECT_FALSE(FileSystem::Exists(path + ".tmp"));
+        EXPECT_FALSE(FileSystem::Exists(path + ".bak.tmp"));
+    }
 }
 
 TEST_F(FileSystemTest, ReadTextReadsOnlyRegularFiles) {
