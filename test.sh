@@ -10,6 +10,9 @@ cd "$(dirname "$0")"
 
 ./scripts/install-deps
 
+# The code follows .clang-format; a file that drifts fails here, before any build.
+./scripts/check-format
+
 jobs=$(nproc 2>/dev/null || echo 2)
 presets=(release)
 for option in "$@"; do
