@@ -1,12 +1,12 @@
 #include "frame/MainMenu.h"
 
-#include "story/StoryController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 #include "platform/io/Application.h"
 #include "profile/PlayerProfile.h"
 #include "services/LocalizationService.h"
+#include "story/StoryController.h"
 
 namespace Construction {
 

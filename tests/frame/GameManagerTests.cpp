@@ -1,12 +1,12 @@
 #include "frame/GameManager.h"
 #include "frame/GameManagerCreator.h"
 #include "frame/MainMenu.h"
-#include "story/StoryController.h"
 #include "frame/TestStuff.h"
 #include "platform/core/Time.h"
 #include "platform/io/Application.h"
 #include "profile/DataFolder.h"
 #include "profile/PlayerProfile.h"
+#include "story/StoryController.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>

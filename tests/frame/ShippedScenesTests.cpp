@@ -1,7 +1,6 @@
 // The menu and game scenes as shipped: they load, start the game frame and the menu's start
 // screen leads on.
 #include "frame/GameManager.h"
-#include "story/StoryController.h"
 #include "gui/GUIController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
@@ -11,6 +10,7 @@
 #include "platform/ui/Text.h"
 #include "profile/DataFolder.h"
 #include "profile/PlayerProfile.h"
+#include "story/StoryController.h"
 #include "support/ShippedContent.h"
 #include "support/TestWorld.h"
 

@@ -1,7 +1,6 @@
 // The contract, mission and garage pages built from configuration and profile: what they
 // lock, what the pop-up shows, and how a chosen mission reaches the game scene.
 #include "frame/GameManager.h"
-#include "story/StoryController.h"
 #include "missions/MissionController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -20,6 +19,7 @@
 #include "screens/menus/MissionButton.h"
 #include "screens/menus/MissionsGUI.h"
 #include "screens/menus/PopupUI.h"
+#include "story/StoryController.h"
 #include "support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -143,8 +143,8 @@ struct Menu {
         test.WriteContent("scenes/Construction_Map.json",
                           R"({ "objects": [ { "name": "Game" } ] })");
 
-        storyListener =
-            StoryController::raised().Add([this](StoryEvent e) { storyEvents.push_back(StoryEventName(e)); });
+        storyListener = StoryController::raised().Add(
+            [this](StoryEvent e) { storyEvents.push_back(StoryEventName(e)); });
         GameManager::Instance()->SetIsLockLevels(lockLevels);
         profile = PlayerProfile::Activate();
         test.Step(); // the profile reads its (new) file: Excavator, Truck and CraneTower owned
