@@ -192,7 +192,6 @@ struct GlRenderer::State {
     GLuint shadowFramebuffer = 0, shadowTexture = 0;
     GLuint skyVao = 0;
     GLuint effectVao = 0, effectBuffer = 0;
-    size_t effectCapacity = 0;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
     uint32_t serial = 0; ///< tells the textures of this renderer from those of earlier ones
     int fontAtlasVersion = -1;
@@ -658,12 +657,11 @@ void DrawEffects(GlRenderer::State& s, const std::vector<EffectVertex>& vertices
     glUniform1i(s.effect.U("uRound"), round ? 1 : 0);
     glBindVertexArray(s.effectVao);
     glBindBuffer(GL_ARRAY_BUFFER, s.effectBuffer);
-    size_t bytes = vertices.size() * sizeof(EffectVertex);
-    if (bytes > s.effectCapacity) {
-        s.effectCapacity = std::max(bytes, s.effectCapacity * 2);
-        glBufferData(GL_ARRAY_BUFFER, s.effectCapacity, nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices.data());
+    // New storage for every upload: lines and particles share the buffer within a frame, and
+    // writing over storage that a queued draw still reads would make the GL wait for all the
+    // drawing so far to finish first.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(EffectVertex)),
+                 vertices.data(), GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
     ++s.stats->drawCalls;
     s.stats->triangles += static_cast<int>(vertices.size() / 3);

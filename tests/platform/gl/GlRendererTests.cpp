@@ -12,7 +12,9 @@
 #include "platform/mesh/Terrain.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture2D.h"
 #include "support/TestWorld.h"
@@ -59,6 +61,41 @@ bool Near(const Color& a, const Color& b) {
 }
 
 } // namespace
+
+// Lines and particles go through one vertex buffer, one upload after the other in a frame:
+// each must draw its own vertices, frame after frame.
+TEST_F(GlRendererTest, LinesAndParticlesOfOneFrameBothShow) {
+    RenderTexture target(128, 96);
+    Camera* camera = MakeCamera(target);
+    camera->transform()->SetPosition({0, 0, -10});
+    auto* line = GameObject::Create("Line")->AddComponent<LineRenderer>();
+    Vector3 lineMiddle(-2, 1, 0);
+    line->SetPositionCount(2);
+    line->SetPosition(0, lineMiddle - Vector3(1.5f, 0, 0));
+    line->SetPosition(1, lineMiddle + Vector3(1.5f, 0, 0));
+    line->SetWidth(0.6f);
+    line->SetColor(Color::red());
+    auto* emitter = GameObject::Create("Dust");
+    Vector3 particleAt(2, -1, 0);
+    emitter->transform()->SetPosition(particleAt);
+    auto* particles = emitter->AddComponent<ParticleSystem>();
+    particles->playOnAwake = false;
+    particles->emissionRate = 0;
+    particles->startSpeed = 0;
+    particles->startLifetime = 100;
+    particles->startSize = particles->endSize = 2;
+    particles->startColor = particles->endColor = Color::green();
+    particles->Emit(1);
+    test.Step();
+    ASSERT_EQ(particles->particleCount(), 1);
+    for (int frame = 0; frame < 2; ++frame) {
+        renderer->Render(test.world());
+        EXPECT_TRUE(Near(PixelAt(target, camera->WorldToScreenPoint(lineMiddle)), Color::red()))
+            << "frame " << frame;
+        EXPECT_TRUE(Near(PixelAt(target, camera->WorldToScreenPoint(particleAt)), Color::green()))
+            << "frame " << frame;
+    }
+}
 
 TEST_F(GlRendererTest, ObjectsAppearWhereWorldToScreenPointPutsThem) {
     RenderTexture target(128, 96);
