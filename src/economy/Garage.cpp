@@ -24,6 +24,8 @@ GW_REFLECT(Garage) {
     t.Field("showCamera", &Garage::showCamera);
     t.Field("spacing", &Garage::spacing);
     t.Field("turnSpeed", &Garage::turnSpeed);
+    t.Field("frameBottom", &Garage::frameBottom);
+    t.Field("frameTop", &Garage::frameTop);
 }
 
 namespace {
@@ -106,7 +108,8 @@ void Garage::ShowOwnedCars() {
                     CarInGarage{platform::Ref<platform::GameObject>(model), car.carType});
         }
 
-    // The shown models stand in a row along x, each a spacing apart from the next.
+    // The shown models stand in a row, each a spacing apart from the next, in the order of the
+    // garage's cards from left to right as the camera sees them (towards -x).
     float nextLeft = 0;
     for (const CarInGarage& car : cars) {
         platform::GameObject* model = car.carModel.get();
@@ -119,7 +122,7 @@ void Garage::ShowOwnedCars() {
         std::optional<platform::Bounds> box = MeshBounds(*model);
         float halfWidth = box ? box->extents.x : 1.0f;
         float offset = box ? box->center.x - place->position().x : 0.0f;
-        place->SetLocalPosition(platform::Vector3(nextLeft + halfWidth - offset, 0, 0));
+        place->SetLocalPosition(platform::Vector3(-(nextLeft + halfWidth) - offset, 0, 0));
         nextLeft += halfWidth * 2 + spacing;
     }
 
@@ -155,16 +158,47 @@ void Garage::UpdateCameraGoal() {
     std::optional<platform::Bounds> box = model ? MeshBounds(*model) : std::nullopt;
     platform::Vector3 center = box ? box->center : transform()->position();
     float radius = box ? std::max(box->extents.magnitude(), 1.0f) : 4.0f;
-    float fov = 40;
-    if (platform::Transform* eye = showCamera.get())
-        if (auto* camera = eye->GetComponent<platform::Camera>()) fov = camera->fieldOfView;
-    float distance = radius / std::tan(fov * 0.5f * 3.14159265f / 180) * 1.15f;
-    // A three-quarter view from the front left and a little above; the look point sits below
-    // the model's middle so that the model stands in the upper part of the picture, clear of
-    // the cards along the bottom.
-    platform::Vector3 direction = platform::Vector3(-0.8f, 0.42f, 1.0f).normalized();
-    lookGoal_ = center - platform::Vector3(0, radius * 0.3f, 0);
-    cameraGoal_ = lookGoal_ + direction * distance;
+    platform::Transform* eye = showCamera.get();
+    platform::Camera* camera = eye ? eye->GetComponent<platform::Camera>() : nullptr;
+    const float fov = camera ? camera->fieldOfView : 40.0f;
+    const float tanHalf = std::tan(fov * 0.5f * 3.14159265f / 180);
+    // A three-quarter view from the front left and a little above, aimed below the model's
+    // middle so that the model stands in the band between the page's title and its cards.
+    const platform::Vector3 direction = platform::Vector3(-0.55f, 0.4f, 1.0f).normalized();
+    const float bandMiddle = (frameBottom + frameTop) * 0.5f;
+    float distance = radius / tanHalf;
+    auto place = [&](float d) {
+        lookGoal_ = center - platform::Vector3(0, d * (bandMiddle - 0.5f) * 2 * tanHalf, 0);
+        cameraGoal_ = lookGoal_ + direction * d;
+    };
+    place(distance);
+    if (!camera || !box) return;
+    // Moved back until every corner of the model's box is inside the band; the camera is put
+    // back where it was, the glide takes it there.
+    const platform::Vector3 oldPosition = eye->position();
+    const platform::Quaternion oldRotation = eye->rotation();
+    const float halfBand = (frameTop - frameBottom) * 0.5f;
+    for (int step = 0; step < 60; ++step) {
+        eye->SetPosition(cameraGoal_);
+        eye->LookAt(lookGoal_);
+        float worst = 0;
+        for (int corner = 0; corner < 8; ++corner) {
+            platform::Vector3 point(corner & 1 ? box->max().x : box->min().x,
+                                    corner & 2 ? box->max().y : box->min().y,
+                                    corner & 4 ? box->max().z : box->min().z);
+            platform::Vector3 view = camera->WorldToViewportPoint(point);
+            if (view.z <= 0) {
+                worst = 2;
+                break;
+            }
+            worst = std::max(
+                {worst, std::abs(view.x - 0.5f) / 0.46f, std::abs(view.y - bandMiddle) / halfBand});
+        }
+        if (worst <= 1) break;
+        distance *= 1.06f;
+        place(distance);
+    }
+    eye->SetPositionAndRotation(oldPosition, oldRotation);
 }
 
 void Garage::SnapCamera() {

@@ -35,8 +35,12 @@ public:
     std::vector<CarInGarage> cars;
     platform::Ref<CarsConfig> carsConfig;          ///< may be unset: only `cars` then
     platform::Ref<platform::Transform> showCamera; ///< may be unset: nothing is framed
-    float spacing = 2.5f;                          ///< metres between two models
+    float spacing = 6.0f;                          ///< metres between two models
     float turnSpeed = 0.4f;                        ///< degrees per pixel of a drag
+    /// The band of the picture, bottom to top in viewport heights, that the selected model
+    /// is framed in (the part the page in front leaves open).
+    float frameBottom = 0.1f;
+    float frameTop = 0.9f;
 
     void Start() override;
     void Update() override;

@@ -55,7 +55,7 @@ std::string Machine(const char* name, float length) {
 const char* kScene = R"({ "objects": [
   { "name": "Eye", "id": "eye", "components": [ { "type": "Camera", "fieldOfView": 40 } ] },
   { "name": "Showroom", "components": [ { "type": "Garage", "carsConfig": "config/cars.json",
-      "showCamera": "#eye" } ] } ] })";
+      "showCamera": "#eye", "frameBottom": 0.4, "frameTop": 0.9 } ] } ] })";
 
 struct Showroom {
     DataFolder data;
@@ -125,7 +125,7 @@ TEST(Garage, OnlyOwnedMachinesStandAndABoughtOneJoinsTheRow) {
     EXPECT_EQ(garage.selected(), CarType::Truck); // the choice stays
     ExpectStillModel(*roller);
     // Side by side along x, the roller's box clear of the truck's (2 m wide each).
-    EXPECT_GE(roller->transform()->position().x - truck->transform()->position().x,
+    EXPECT_GE(truck->transform()->position().x - roller->transform()->position().x,
               2 + garage.spacing - 0.01f);
     const Vector3 before = roller->transform()->position();
     room.test.Step(50);
@@ -159,14 +159,24 @@ TEST(Garage, TheCameraFramesTheSelectedMachineAndADragTurnsIt) {
     EXPECT_EQ(garage.selected(), CarType::Belaz);
     room.test.Simulate(3);
     EXPECT_LT((eye->transform()->position() - garage.cameraGoal()).magnitude(), 0.05f);
-    // The camera looks at the belaz: its middle is in the picture, near the centre.
+    // The camera looks at the belaz: the whole of it inside the band left open for it, its
+    // middle near the band's middle.
     auto* camera = eye->GetComponent<platform::Camera>();
     Vector3 middle = belaz->transform()->TransformPoint(Vector3(0, 1, 0));
     Vector3 view = camera->WorldToViewportPoint(middle);
     EXPECT_GT(view.z, 0);
-    EXPECT_NEAR(view.x, 0.5f, 0.15f);
-    EXPECT_GT(view.y, 0.5f); // above the middle: the cards run along the bottom
-    EXPECT_LT(view.y, 0.8f);
+    EXPECT_NEAR(view.x, 0.5f, 0.1f);
+    EXPECT_NEAR(view.y, 0.65f, 0.1f);
+    for (float x : {-1.0f, 1.0f})
+        for (float y : {0.0f, 2.0f})
+            for (float z : {-5.0f, 5.0f}) {
+                Vector3 corner = camera->WorldToViewportPoint(
+                    belaz->transform()->TransformPoint(Vector3(x, y, z)));
+                EXPECT_GT(corner.x, 0.0f);
+                EXPECT_LT(corner.x, 1.0f);
+                EXPECT_GT(corner.y, 0.4f - 0.02f);
+                EXPECT_LT(corner.y, 0.9f + 0.02f);
+            }
 
     // A drag away from the UI turns the chosen machine, and no other.
     const auto turnOf = [](GameObject* model) { return model->transform()->eulerAngles().y; };
