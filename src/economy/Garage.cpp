@@ -157,6 +157,7 @@ void Garage::UpdateCameraGoal() {
     platform::GameObject* model = ModelOf(selected_);
     std::optional<platform::Bounds> box = model ? MeshBounds(*model) : std::nullopt;
     platform::Vector3 center = box ? box->center : transform()->position();
+    pivot_ = center;
     float radius = box ? std::max(box->extents.magnitude(), 1.0f) : 4.0f;
     platform::Transform* eye = showCamera.get();
     platform::Camera* camera = eye ? eye->GetComponent<platform::Camera>() : nullptr;
@@ -229,9 +230,8 @@ void Garage::Update() {
     }
     platform::GameObject* model = ModelOf(selected_);
     if (!model || dragX == 0) return;
-    std::optional<platform::Bounds> box = MeshBounds(*model);
-    platform::Vector3 pivot = box ? box->center : model->transform()->position();
-    model->transform()->RotateAround(pivot, platform::Vector3::up(), -dragX * turnSpeed);
+    // About the middle of its box, found when it was chosen: turning keeps that middle put.
+    model->transform()->RotateAround(pivot_, platform::Vector3::up(), -dragX * turnSpeed);
 }
 
 void Garage::LateUpdate() {

@@ -68,6 +68,7 @@ private:
     platform::Vector3 cameraGoal_;
     platform::Vector3 lookGoal_;
     platform::Vector3 lookNow_;
+    platform::Vector3 pivot_; ///< the selected model's middle, which a drag turns it about
     bool cameraPlaced_ = false;
     bool mouseDrag_ = false;
     platform::Vector2 lastMouse_;
