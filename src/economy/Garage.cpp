@@ -110,8 +110,24 @@ void Garage::ShowOwnedCars() {
 
     // The shown models stand in a row, each a spacing apart from the next, in the order of the
     // garage's cards from left to right as the camera sees them (towards -x).
+    // The cards follow the configuration, so the row does too, whatever order the machines
+    // were bought in.
+    std::vector<size_t> order(cars.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    if (CarsConfig* config = carsConfig.get()) {
+        auto rank = [config](CarType type) {
+            for (size_t i = 0; i < config->cars.size(); ++i)
+                if (config->cars[i].carType == type) return i;
+            return config->cars.size();
+        };
+        std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+            return rank(cars[a].type) < rank(cars[b].type);
+        });
+    }
     float nextLeft = 0;
-    for (const CarInGarage& car : cars) {
+    for (size_t index : order) {
+        const CarInGarage& car = cars[index];
         platform::GameObject* model = car.carModel.get();
         if (!model) continue;
         bool show = owned(car.type);

@@ -134,6 +134,20 @@ TEST(Garage, OnlyOwnedMachinesStandAndABoughtOneJoinsTheRow) {
     EXPECT_TRUE(TestWorld::Errors().empty());
 }
 
+TEST(Garage, TheRowKeepsTheCardsOrderWhateverTheOrderOfPurchase) {
+    Showroom room;
+    room.profile->AddCar("Belaz", false);
+    room.garage->ShowOwnedCars();
+    room.profile->AddCar("Roller", false); // configured between the truck and the belaz
+    room.garage->ShowOwnedCars();
+    const auto x = [&](CarType type) {
+        GameObject* model = room.garage->ModelOf(type);
+        return model ? model->transform()->position().x : 0.0f;
+    };
+    EXPECT_GT(x(CarType::Truck), x(CarType::Roller)); // left to right on screen: towards -x
+    EXPECT_GT(x(CarType::Roller), x(CarType::Belaz));
+}
+
 TEST(Garage, DebugShowsEveryMachineWithATemplate) {
     Showroom room(true);
     for (CarType type : {CarType::Truck, CarType::Roller, CarType::Belaz})
