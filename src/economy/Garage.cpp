@@ -75,6 +75,13 @@ void KeepMeshesOnly(platform::GameObject& object) {
 void Garage::Start() {
     ShowOwnedCars();
     SnapCamera();
+    SetCameraOn(cameraOn_);
+}
+
+void Garage::SetCameraOn(bool on) {
+    cameraOn_ = on;
+    if (platform::Transform* eye = showCamera.get())
+        if (auto* camera = eye->GetComponent<platform::Camera>()) camera->SetEnabled(on);
 }
 
 platform::GameObject* Garage::BuildModel(const platform::Template& source) {

@@ -57,6 +57,9 @@ public:
     /// Where the camera is heading and what it looks at.
     platform::Vector3 cameraGoal() const { return cameraGoal_; }
     platform::Vector3 lookGoal() const { return lookGoal_; }
+    /// Switches the showroom camera on while a page leaves the showroom in view, and off
+    /// otherwise, so that it is not drawn behind opaque pages (off until asked).
+    void SetCameraOn(bool on);
     /// Puts the camera at its goal at once (the next frames glide from there).
     void SnapCamera();
 
@@ -70,6 +73,7 @@ private:
     platform::Vector3 lookNow_;
     platform::Vector3 pivot_; ///< the selected model's middle, which a drag turns it about
     bool cameraPlaced_ = false;
+    bool cameraOn_ = false;
     bool mouseDrag_ = false;
     platform::Vector2 lastMouse_;
 };

@@ -7,6 +7,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
 #include "platform/io/Application.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -97,13 +98,15 @@ const char* kScene = R"({ "objects": [
     "components": [ { "type": "ScreenLoading", "canvases": ["#loading"] } ] },
   { "name": "Garage", "id": "garage", "active": false, "components": [ { "type": "GarageGUI",
       "carItemTemplate": "templates/garage_item.json", "carsConfig": "config/cars.json" } ] },
-  { "name": "Showroom", "components": [ { "type": "Garage", "cars": [
+  { "name": "Showroom", "components": [ { "type": "Garage", "showCamera": "#showroomEye", "cars": [
       { "carModel": "#excavatorModel", "type": "Excavator" },
       { "carModel": "#truckModel", "type": "Truck" },
       { "carModel": "#bulldozerModel", "type": "Bulldozer" } ] } ],
     "children": [ { "name": "ExcavatorModel", "id": "excavatorModel" },
                   { "name": "TruckModel", "id": "truckModel" },
-                  { "name": "BulldozerModel", "id": "bulldozerModel" } ] }
+                  { "name": "BulldozerModel", "id": "bulldozerModel" },
+                  { "name": "Eye", "id": "showroomEye",
+                    "components": [ { "type": "Camera" } ] } ] }
 ] })";
 
 struct Menu {
@@ -480,6 +483,7 @@ TEST(MenuGarage, TappingACardShowsThatMachineAndAPurchaseJoinsTheShowroom) {
     auto* showroom = platform::FindObjectOfType<Garage>();
     ASSERT_NE(showroom, nullptr);
     EXPECT_EQ(showroom->selected(), CarType::Excavator);
+    EXPECT_FALSE(GameObject::Find("Showroom/Eye")->GetComponent<platform::Camera>()->enabled());
     EXPECT_EQ(showroom->ModelOf(CarType::Bulldozer), nullptr);
 
     GarageGUI* gui = nullptr;
@@ -492,12 +496,17 @@ TEST(MenuGarage, TappingACardShowsThatMachineAndAPurchaseJoinsTheShowroom) {
     menu.test.Step();
     EXPECT_NE(showroom->ModelOf(CarType::Bulldozer), nullptr);
 
+    auto* eye = GameObject::Find("Showroom/Eye")->GetComponent<platform::Camera>();
+    EXPECT_TRUE(eye->enabled()); // the page leaves the showroom in view
+
     auto items = Menu::Items<CarItem>("Garage");
     ASSERT_EQ(items.size(), 3u);
     items[2]->GetComponent<platform::Button>()->onClick.Invoke(); // Bulldozer
     EXPECT_EQ(showroom->selected(), CarType::Bulldozer);
     items[1]->GetComponent<platform::Button>()->onClick.Invoke(); // Truck
     EXPECT_EQ(showroom->selected(), CarType::Truck);
+    gui->gameObject()->SetActive(false);
+    EXPECT_FALSE(eye->enabled()); // not drawn behind the other, opaque pages
     EXPECT_TRUE(TestWorld::Errors().empty());
 }
 

@@ -17,7 +17,14 @@ GW_REFLECT(GarageGUI) {
     t.Method("GenerateItems", &GarageGUI::GenerateItems);
 }
 
-void GarageGUI::OnEnable() { GenerateItems(); }
+void GarageGUI::OnEnable() {
+    GenerateItems();
+    if (Garage* showroom = platform::FindObjectOfType<Garage>()) showroom->SetCameraOn(true);
+}
+
+void GarageGUI::OnDisable() {
+    if (Garage* showroom = platform::FindObjectOfType<Garage>()) showroom->SetCameraOn(false);
+}
 
 void GarageGUI::GenerateItems() {
     ClearMenuItems(carItems);
