@@ -116,9 +116,8 @@ void Garage::ShowOwnedCars() {
         }
 
     // The shown models stand in a row, each a spacing apart from the next, in the order of the
-    // garage's cards from left to right as the camera sees them (towards -x).
-    // The cards follow the configuration, so the row does too, whatever order the machines
-    // were bought in.
+    // garage's cards (the configuration's, whatever order they were bought in) from left to
+    // right as the camera sees them, which is towards -x.
     std::vector<size_t> order(cars.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
@@ -139,7 +138,8 @@ void Garage::ShowOwnedCars() {
         if (!model) continue;
         bool show = owned(car.type);
         model->SetActive(show);
-        if (!show || !carsConfig.get()) continue; // listed scene objects keep their places
+        // Without a configuration only models placed in the scene are listed: they stay put.
+        if (!show || !carsConfig.get()) continue;
         platform::Transform* place = model->transform();
         place->SetLocalPosition(platform::Vector3(0, 0, 0));
         std::optional<platform::Bounds> box = MeshBounds(*model);
