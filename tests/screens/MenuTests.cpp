@@ -1,11 +1,13 @@
 // The contract, mission and garage pages built from configuration and profile: what they
 // lock, what the pop-up shows, and how a chosen mission reaches the game scene.
+#include "economy/Garage.h"
 #include "frame/GameManager.h"
 #include "missions/MissionController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
 #include "platform/io/Application.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -95,7 +97,16 @@ const char* kScene = R"({ "objects": [
   { "name": "Loading", "id": "loading", "active": false,
     "components": [ { "type": "ScreenLoading", "canvases": ["#loading"] } ] },
   { "name": "Garage", "id": "garage", "active": false, "components": [ { "type": "GarageGUI",
-      "carItemTemplate": "templates/garage_item.json", "carsConfig": "config/cars.json" } ] }
+      "carItemTemplate": "templates/garage_item.json", "carsConfig": "config/cars.json" } ] },
+  { "name": "Showroom", "components": [ { "type": "Garage", "showCamera": "#showroomEye", "cars": [
+      { "carModel": "#excavatorModel", "type": "Excavator" },
+      { "carModel": "#truckModel", "type": "Truck" },
+      { "carModel": "#bulldozerModel", "type": "Bulldozer" } ] } ],
+    "children": [ { "name": "ExcavatorModel", "id": "excavatorModel" },
+                  { "name": "TruckModel", "id": "truckModel" },
+                  { "name": "BulldozerModel", "id": "bulldozerModel" },
+                  { "name": "Eye", "id": "showroomEye",
+                    "components": [ { "type": "Camera" } ] } ] }
 ] })";
 
 struct Menu {
@@ -464,6 +475,39 @@ TEST(MenuGarage, ListsTheBoughtVehiclesInConfigurationOrderEachTimeItOpens) {
     menu.test.Step();
     EXPECT_EQ(Menu::Items<CarItem>("Garage").size(), 3u);
     EXPECT_EQ(gui->carItems.size(), 3u);
+}
+
+TEST(MenuGarage, TappingACardShowsThatMachineAndAPurchaseJoinsTheShowroom) {
+    Menu menu(true);
+    menu.Open();
+    auto* showroom = platform::FindObjectOfType<Garage>();
+    ASSERT_NE(showroom, nullptr);
+    EXPECT_EQ(showroom->selected(), CarType::Excavator);
+    EXPECT_FALSE(GameObject::Find("Showroom/Eye")->GetComponent<platform::Camera>()->enabled());
+    EXPECT_EQ(showroom->ModelOf(CarType::Bulldozer), nullptr);
+
+    GarageGUI* gui = nullptr;
+    for (const auto& object : menu.test.world().objects())
+        if (object && object->name == "Garage") gui = object->GetComponent<GarageGUI>();
+    ASSERT_NE(gui, nullptr);
+    // Bought in the shop before the garage opens: its model stands when the page shows.
+    menu.profile->AddCar("Bulldozer", false);
+    gui->gameObject()->SetActive(true);
+    menu.test.Step();
+    EXPECT_NE(showroom->ModelOf(CarType::Bulldozer), nullptr);
+
+    auto* eye = GameObject::Find("Showroom/Eye")->GetComponent<platform::Camera>();
+    EXPECT_TRUE(eye->enabled()); // the page leaves the showroom in view
+
+    auto items = Menu::Items<CarItem>("Garage");
+    ASSERT_EQ(items.size(), 3u);
+    items[2]->GetComponent<platform::Button>()->onClick.Invoke(); // Bulldozer
+    EXPECT_EQ(showroom->selected(), CarType::Bulldozer);
+    items[1]->GetComponent<platform::Button>()->onClick.Invoke(); // Truck
+    EXPECT_EQ(showroom->selected(), CarType::Truck);
+    gui->gameObject()->SetActive(false);
+    EXPECT_FALSE(eye->enabled()); // not drawn behind the other, opaque pages
+    EXPECT_TRUE(TestWorld::Errors().empty());
 }
 
 TEST(MenuGarage, APlayerWhoOwnsNothingHasAnEmptyGarage) {

@@ -1,8 +1,10 @@
 #include "screens/menus/GarageGUI.h"
 
+#include "economy/Garage.h"
 #include "platform/core/Instantiate.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
+#include "platform/ui/Button.h"
 #include "profile/PlayerProfile.h"
 #include "screens/menus/CarItem.h"
 #include "screens/menus/MenuRules.h"
@@ -15,7 +17,14 @@ GW_REFLECT(GarageGUI) {
     t.Method("GenerateItems", &GarageGUI::GenerateItems);
 }
 
-void GarageGUI::OnEnable() { GenerateItems(); }
+void GarageGUI::OnEnable() {
+    GenerateItems();
+    if (Garage* showroom = platform::FindObjectOfType<Garage>()) showroom->SetCameraOn(true);
+}
+
+void GarageGUI::OnDisable() {
+    if (Garage* showroom = platform::FindObjectOfType<Garage>()) showroom->SetCameraOn(false);
+}
 
 void GarageGUI::GenerateItems() {
     ClearMenuItems(carItems);
@@ -26,6 +35,10 @@ void GarageGUI::GenerateItems() {
         platform::Log::Error("Garage: carsConfig or carItemTemplate is not set");
         return;
     }
+    // The showroom learns of vehicles bought since it was last shown, and each card frames
+    // its vehicle there when tapped.
+    Garage* showroom = platform::FindObjectOfType<Garage>();
+    if (showroom) showroom->ShowOwnedCars();
     PlayerProfile* profile = PlayerProfile::Instance();
     for (const CarConfig& car : cars->cars) {
         const std::string carName = CarTypeName(car.carType);
@@ -37,6 +50,13 @@ void GarageGUI::GenerateItems() {
             item->Init(car.sprite, car.name);
         else
             platform::Log::Error("Garage: the item template has no CarItem");
+        if (auto* button = copy->GetComponent<platform::Button>(); button && showroom) {
+            const CarType type = car.carType;
+            platform::Ref<Garage> target(showroom);
+            button->onClick.AddListener([target, type] {
+                if (Garage* garage = target.get()) garage->Select(type);
+            });
+        }
         carItems.emplace_back(copy);
     }
 }

@@ -20,6 +20,7 @@ public:
     std::vector<platform::Ref<platform::GameObject>> carItems;
 
     void OnEnable() override;
+    void OnDisable() override;
     void GenerateItems();
 };
 
