@@ -1,0 +1,154 @@
+// Meshes uploaded to the GL and the frame's renderers gathered into instanced batches.
+#include "platform/gl/internal/GlFrame.h"
+
+namespace platform::glframe {
+
+GpuMesh* UploadMesh(GlRenderer::State& s, Mesh* mesh) {
+    GpuMesh& gpu = s.meshes[mesh];
+    // Keyed by address: a mesh made where a released one was must not take its buffers
+    // for its own, even at the same version.
+    if (gpu.vao && gpu.mesh.get() == mesh && gpu.version == mesh->version()) return &gpu;
+    if (!gpu.vao) {
+        glGenVertexArrays(1, &gpu.vao);
+        glGenBuffers(1, &gpu.vertexBuffer);
+        glGenBuffers(1, &gpu.indexBuffer);
+    }
+    gpu.mesh = mesh;
+    gpu.version = mesh->version();
+    const auto& vertices = mesh->vertices();
+    const auto& normals = mesh->normals();
+    const auto& uv = mesh->uv();
+    const auto& colors = mesh->colors();
+    std::vector<float> data;
+    data.reserve(vertices.size() * 12);
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        Vector3 n = i < normals.size() ? normals[i] : Vector3::up();
+        Vector2 t = i < uv.size() ? uv[i] : Vector2(0, 0);
+        Color c = i < colors.size() ? colors[i] : Color::white();
+        float vertex[12] = {vertices[i].x, vertices[i].y, vertices[i].z, n.x, n.y, n.z,
+                            t.x,           t.y,           c.r,           c.g, c.b, c.a};
+        data.insert(data.end(), vertex, vertex + 12);
+    }
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, data.size() * sizeof(float), data.data(), GL_STATIC_DRAW);
+    gl::EnableMeshVertexLayout();
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
+    const auto& triangles = mesh->triangles();
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, triangles.size() * sizeof(int32_t), triangles.data(),
+                 GL_STATIC_DRAW);
+    gpu.indexCount = static_cast<GLsizei>(triangles.size());
+    glBindVertexArray(0);
+    return &gpu;
+}
+
+/// Points the per-instance model matrix attributes (4..7) of the bound vertex array at a range
+/// of the instance buffer.
+void BindInstances(GlRenderer::State& s, int firstInstance) {
+    glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
+    const GLsizei stride = 16 * sizeof(float);
+    for (int column = 0; column < 4; ++column) {
+        glEnableVertexAttribArray(4 + column);
+        glVertexAttribPointer(4 + column, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(static_cast<size_t>(firstInstance) * stride +
+                                                      column * 4 * sizeof(float)));
+        glVertexAttribDivisor(4 + column, 1);
+    }
+}
+
+void UploadInstances(GlRenderer::State& s) {
+    size_t bytes = s.instances.size() * sizeof(float);
+    glBindBuffer(GL_ARRAY_BUFFER, s.instanceBuffer);
+    if (bytes > s.instanceCapacity) {
+        s.instanceCapacity = std::max(bytes, s.instanceCapacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, s.instanceCapacity, nullptr, GL_DYNAMIC_DRAW);
+    }
+    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, s.instances.data());
+}
+
+int MaterialIndex(std::vector<Material>& materials, const Material& material) {
+    for (size_t i = 0; i < materials.size(); ++i)
+        if (materials[i].SameLook(material)) return static_cast<int>(i);
+    materials.push_back(material);
+    return static_cast<int>(materials.size() - 1);
+}
+
+/// Gathers the mesh renderers of this frame, in the order batches are drawn.
+void CollectItems(GlRenderer::State& s) {
+    s.materials.clear();
+    s.items.clear();
+    s.instances.clear();
+    for (MeshRenderer* renderer : MeshRenderer::enabledRenderers()) {
+        if (!renderer->isActiveAndEnabled()) continue;
+        Mesh* mesh = renderer->mesh();
+        if (!mesh || mesh->triangles().empty()) continue;
+        Matrix4x4 model = renderer->transform()->localToWorldMatrix();
+        GpuMesh& gpu = s.meshes[mesh];
+        if (gpu.boundsOf.get() != mesh || gpu.boundsVersion != mesh->version()) {
+            Vector3 low(0, 0, 0), high(0, 0, 0);
+            const auto& vertices = mesh->vertices();
+            if (!vertices.empty()) low = high = vertices[0];
+            for (const Vector3& v : vertices) {
+                low = Vector3::Min(low, v);
+                high = Vector3::Max(high, v);
+            }
+            gpu.boundsCentre = (low + high) * 0.5f;
+            gpu.boundsExtents = (high - low) * 0.5f;
+            gpu.boundsVersion = mesh->version();
+            gpu.boundsOf = mesh;
+        }
+        // The sphere around the mesh's box, grown by the longest axis of the matrix.
+        float scale = 0;
+        for (int column = 0; column < 3; ++column) {
+            Vector4 axis = model.GetColumn(column);
+            scale = std::max(scale, std::sqrt(axis.x * axis.x + axis.y * axis.y + axis.z * axis.z));
+        }
+        s.items.push_back({mesh, MaterialIndex(s.materials, renderer->material),
+                           renderer->castShadows, renderer, model,
+                           model.MultiplyPoint3x4(gpu.boundsCentre),
+                           gpu.boundsExtents.magnitude() * scale});
+    }
+    std::stable_sort(s.items.begin(), s.items.end(), [&](const DrawItem& a, const DrawItem& b) {
+        bool ta = s.materials[a.material].transparent, tb = s.materials[b.material].transparent;
+        if (ta != tb) return !ta;
+        if (a.material != b.material) return a.material < b.material;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        return a.castShadows > b.castShadows;
+    });
+    s.stats->renderers += static_cast<int>(s.items.size());
+}
+
+/// Groups the items a view sees into batches of one mesh and one material; their model
+/// matrices go on the frame's instance list. Without a view every item is kept; for the
+/// shadow map only the opaque casters are.
+void BuildBatches(GlRenderer::State& s, const ViewPlanes* view, bool shadowCasters,
+                  std::vector<Batch>& batches) {
+    batches.clear();
+    for (const DrawItem& item : s.items) {
+        bool transparent = s.materials[item.material].transparent;
+        if (shadowCasters && (transparent || !item.castShadows)) continue;
+        // A mesh wholly outside the view costs its vertices and, on a software rasteriser,
+        // a good share of the frame: the trees of the whole map, for one.
+        if (view && view->SphereOutside(item.centre, item.radius)) continue;
+        if (batches.empty() || batches.back().mesh != item.mesh ||
+            batches.back().material != item.material ||
+            batches.back().castShadows != item.castShadows) {
+            int first = static_cast<int>(s.instances.size() / 16);
+            batches.push_back({item.mesh, item.material, transparent, item.castShadows, first, 0});
+        }
+        s.instances.insert(s.instances.end(), item.model.m, item.model.m + 16);
+        ++batches.back().instanceCount;
+    }
+}
+
+void DrawBatchGeometry(GlRenderer::State& s, const Batch& batch) {
+    GpuMesh* gpu = UploadMesh(s, batch.mesh);
+    glBindVertexArray(gpu->vao);
+    BindInstances(s, batch.firstInstance);
+    glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr,
+                            batch.instanceCount);
+    ++s.stats->drawCalls;
+    s.stats->triangles += gpu->indexCount / 3 * batch.instanceCount;
+}
+
+} // namespace platform::glframe

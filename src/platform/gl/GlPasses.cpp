@@ -1,0 +1,402 @@
+// The passes of a frame: the sun and its shadow map, each camera's opaque meshes, terrain,
+// sky and blended parts, the UI, and reading pixels back.
+#include "platform/gl/internal/GlFrame.h"
+
+namespace platform::glframe {
+
+/// The sun's view: an orthographic box around the part of the scene in front of the camera.
+Matrix4x4 SunViewProjection(const Camera& camera, const Vector3& sunDirection) {
+    Vector3 focus =
+        camera.transform()->position() +
+        camera.transform()->forward() * std::min(kShadowFocusAhead, camera.farClipPlane * 0.5f);
+    Vector3 direction = sunDirection.normalized();
+    Vector3 eye = focus - direction * (kShadowRadius * 2);
+    Vector3 up = std::fabs(direction.y) > 0.95f ? Vector3::forward() : Vector3::up();
+    Matrix4x4 sunToWorld =
+        Matrix4x4::TRS(eye, Quaternion::LookRotation(direction, up), Vector3::one());
+    Matrix4x4 view = Matrix4x4::Scale(Vector3(1, 1, -1)) * sunToWorld.inverse();
+    // Snap the box to whole shadow-map texels so that shadows do not shimmer as the camera
+    // moves.
+    float texel = kShadowRadius * 2 / kShadowMapSize;
+    Vector3 origin = view.MultiplyPoint3x4(Vector3::zero());
+    Vector3 snapped(std::round(origin.x / texel) * texel, std::round(origin.y / texel) * texel,
+                    origin.z);
+    view = Matrix4x4::Translate(snapped - origin) * view;
+    Matrix4x4 projection = Matrix4x4::Ortho(-kShadowRadius, kShadowRadius, -kShadowRadius,
+                                            kShadowRadius, 0.1f, kShadowRadius * 4);
+    return projection * view;
+}
+
+void SetLightingUniforms(Program& p, GlRenderer::State& s, const Camera& camera,
+                         const Vector3& sunDirection, const Color& sunColor) {
+    const RenderSettings& settings = RenderSettings::active();
+    SetVector3(p.U("uSunDirection"), sunDirection);
+    SetColor3(p.U("uSunColor"), sunColor);
+    SetColor3(p.U("uAmbient"), settings.ambientLight);
+    SetVector3(p.U("uCameraPosition"), camera.transform()->position());
+    SetColor3(p.U("uFogColor"), settings.fogColor);
+    glUniform2f(p.U("uFogRange"), settings.fogStartDistance, settings.fogEndDistance);
+    glUniform1i(p.U("uFogEnabled"), settings.fog ? 1 : 0);
+    glUniform1i(p.U("uShadowEnabled"), s.shadowsDrawn ? 1 : 0);
+    Light* sun = Light::sun();
+    glUniform1f(p.U("uShadowStrength"), sun ? sun->shadowStrength : 0.0f);
+    SetMatrix(p.U("uLightViewProjection"), s.lightViewProjection);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, s.shadowTexture);
+    glUniform1i(p.U("uShadowMap"), 1);
+}
+
+/// Makes the terrain program of a kind current, built on first use (the one of all layers
+/// with shadows stands in when it cannot be), with the camera's view and lighting set.
+GLuint UseTerrainProgram(GlRenderer::State& s, int kind, const Camera& camera,
+                         const Matrix4x4& viewProjection, const Vector3& sunDirection,
+                         const Color& sunColor) {
+    Program* program = &s.terrainPrograms[kind];
+    if (!program->id && !program->failed) {
+        std::string error;
+        std::string source = "#define TERRAIN_LAYERS " +
+                             std::to_string(kind & TerrainDrawing::kAllLayers) + "\n" +
+                             (kind & TerrainDrawing::kShadowed ? "" : "#define NO_SHADOW_MAP\n") +
+                             shaders::kLightingFunctions + shaders::kTerrainFragment;
+        if (!BuildProgram(*program, "terrain", shaders::kMeshVertex, source, &error)) {
+            Log::Warning(error);
+            glDeleteProgram(program->id);
+            program->id = 0;
+            program->failed = true;
+        }
+    }
+    if (!program->id) {
+        kind = TerrainDrawing::kAllLayers | TerrainDrawing::kShadowed;
+        program = &s.terrainPrograms[kind];
+    }
+    glUseProgram(program->id);
+    if (!(s.terrainViewSet & (1u << kind))) {
+        SetMatrix(program->U("uViewProjection"), viewProjection);
+        SetLightingUniforms(*program, s, camera, sunDirection, sunColor);
+        s.terrainViewSet |= 1u << kind;
+    }
+    return program->id;
+}
+
+bool PrepareTarget(RenderTexture& target, uint32_t renderer) {
+    int width = std::max(target.width, 1), height = std::max(target.height, 1);
+    if (target.gpuRenderer != renderer) {
+        // Made by an earlier renderer whose context is gone: its names mean nothing here.
+        target.gpuFramebuffer = target.gpuColor = target.gpuDepth = 0;
+        target.gpuRenderer = renderer;
+    }
+    if (target.gpuFramebuffer && target.gpuWidth == width && target.gpuHeight == height)
+        return true;
+    if (target.gpuFramebuffer && RenderTexture::releaseGpu) RenderTexture::releaseGpu(target);
+    GLuint framebuffer = 0, color = 0, depth = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glGenTextures(1, &color);
+    glBindTexture(GL_TEXTURE_2D, color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+    target.gpuFramebuffer = framebuffer;
+    target.gpuColor = color;
+    target.gpuDepth = depth;
+    target.gpuWidth = width;
+    target.gpuHeight = height;
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::Error("A render texture of " + std::to_string(width) + "x" + std::to_string(height) +
+                   " cannot be drawn into");
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return false;
+    }
+    return true;
+}
+
+SunLight FrameSun() {
+    Light* sun = Light::sun();
+    SunLight light;
+    light.direction = sun ? sun->transform()->forward() : Vector3(0.3f, -0.8f, 0.5f).normalized();
+    light.color = sun ? sun->color * sun->intensity : Color(0, 0, 0, 1);
+    light.shadows = sun && sun->shadows && Camera::main();
+    return light;
+}
+
+/// The cameras of this frame in drawing order: those that draw into textures go first, so
+/// that the screen can show their pictures.
+void GatherCameras(GlRenderer::State& s) {
+    Camera::GetAllCameras(s.cameras);
+    std::stable_partition(s.cameras.begin(), s.cameras.end(),
+                          [](Camera* c) { return c->targetTexture.get() != nullptr; });
+}
+
+/// Every view's batches go on one instance list, uploaded once before anything is drawn.
+void BuildFrameBatches(GlRenderer::State& s, const SunLight& sun) {
+    if (sun.shadows) {
+        s.lightViewProjection = SunViewProjection(*Camera::main(), sun.direction);
+        ViewPlanes sunView(s.lightViewProjection);
+        BuildBatches(s, &sunView, true, s.shadowBatches);
+    }
+    if (s.cameraBatches.size() < s.cameras.size()) s.cameraBatches.resize(s.cameras.size());
+    for (size_t i = 0; i < s.cameras.size(); ++i) {
+        Camera* camera = s.cameras[i];
+        ViewPlanes view(camera->projectionMatrix() * camera->worldToCameraMatrix());
+        BuildBatches(s, &view, false, s.cameraBatches[i]);
+        s.stats->batches += static_cast<int>(s.cameraBatches[i].size());
+    }
+    UploadInstances(s);
+}
+
+/// One shadow map per frame, from the sun, around the main camera's view.
+void DrawShadowMap(GlRenderer::State& s, const SunLight& sun) {
+    s.shadowsDrawn = false;
+    if (!sun.shadows) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFramebuffer);
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    glUseProgram(s.depth.id);
+    SetMatrix(s.depth.U("uViewProjection"), s.lightViewProjection);
+    for (const Batch& batch : s.shadowBatches)
+        DrawBatchGeometry(s, batch);
+    s.terrain.DrawDepth(sun.direction, *s.stats);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    s.shadowsDrawn = true;
+}
+
+/// Binds the camera's target (its texture or the screen) and clears it as the camera asks;
+/// false when the texture cannot be drawn into.
+bool BeginCamera(GlRenderer::State& s, Camera& camera) {
+    if (RenderTexture* target = camera.targetTexture.get()) {
+        if (!PrepareTarget(*target, s.serial)) return false;
+        glBindFramebuffer(GL_FRAMEBUFFER, target->gpuFramebuffer);
+    } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    glViewport(0, 0, camera.pixelWidth(), camera.pixelHeight());
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    switch (camera.clearFlags) {
+    case CameraClearFlags::Skybox:
+        // The sky fills every pixel the scene leaves, so only depth needs clearing.
+        glClear(GL_DEPTH_BUFFER_BIT);
+        break;
+    case CameraClearFlags::SolidColor: {
+        const Color& c = camera.backgroundColor;
+        glClearColor(c.r, c.g, c.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
+    }
+    case CameraClearFlags::Depth:
+        glClear(GL_DEPTH_BUFFER_BIT);
+        break;
+    case CameraClearFlags::Nothing:
+        break;
+    }
+    return true;
+}
+
+/// What one camera draws with: its view and the sun.
+struct CameraView {
+    const Camera& camera;
+    Matrix4x4 viewProjection;
+    const SunLight& sun;
+};
+
+/// The mesh program for a kind of material, built on first use (the one of the lit and
+/// textured kind stands in when it cannot be), current and with the camera's uniforms.
+Program& UseMeshProgram(GlRenderer::State& s, int kind, const CameraView& view) {
+    Program* program = &s.meshPrograms[kind];
+    if (!program->id && !program->failed) {
+        std::string error;
+        std::string source = std::string(kind & kMeshLit ? "" : "#define MESH_UNLIT\n") +
+                             (kind & kMeshTextured ? "" : "#define MESH_UNTEXTURED\n") +
+                             shaders::kLightingFunctions + shaders::kMeshFragment;
+        if (!BuildProgram(*program, "mesh", shaders::kMeshVertex, source, &error)) {
+            Log::Warning(error);
+            glDeleteProgram(program->id);
+            program->id = 0;
+            program->failed = true;
+        }
+    }
+    if (!program->id) {
+        kind = kMeshLit | kMeshTextured;
+        program = &s.meshPrograms[kind];
+    }
+    glUseProgram(program->id);
+    if (!(s.meshViewSet & (1u << kind))) {
+        SetMatrix(program->U("uViewProjection"), view.viewProjection);
+        SetLightingUniforms(*program, s, view.camera, view.sun.direction, view.sun.color);
+        glUniform1i(program->U("uTexture"), 0);
+        s.meshViewSet |= 1u << kind;
+    }
+    return *program;
+}
+
+/// Draws the batches of opaque or of transparent materials, each material with the program
+/// of its kind and its uniforms and texture set once.
+void DrawMaterialBatches(GlRenderer& renderer, GlRenderer::State& s, const CameraView& view,
+                         const std::vector<Batch>& batches, bool transparent) {
+    int boundMaterial = -1;
+    for (const Batch& batch : batches) {
+        if (batch.transparent != transparent) continue;
+        if (batch.material != boundMaterial) {
+            const Material& m = s.materials[batch.material];
+            boundMaterial = batch.material;
+            Texture2D* texture = m.ResolveTexture();
+            Program& p =
+                UseMeshProgram(s, (m.lit ? kMeshLit : 0) | (texture ? kMeshTextured : 0), view);
+            glUniform4f(p.U("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
+            glUniform2f(p.U("uTextureOffset"), m.mainTextureOffset.x, m.mainTextureOffset.y);
+            glUniform2f(p.U("uTextureScale"), m.mainTextureScale.x, m.mainTextureScale.y);
+            glUniform1i(p.U("uVertexColors"), m.vertexColors ? 1 : 0);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, renderer.TextureId(texture));
+        }
+        DrawBatchGeometry(s, batch);
+    }
+}
+
+/// The opaque meshes of a camera, lit by the sun.
+void DrawOpaqueMeshes(GlRenderer& renderer, GlRenderer::State& s, const CameraView& view,
+                      const std::vector<Batch>& batches) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // Primitive and authored meshes are wound clockwise seen from their front.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    s.meshViewSet = 0;
+    DrawMaterialBatches(renderer, s, view, batches, false);
+}
+
+void DrawTerrain(GlRenderer& renderer, GlRenderer::State& s, const Camera& camera,
+                 const Matrix4x4& viewProjection, const SunLight& sun) {
+    s.terrainViewSet = 0;
+    s.terrain.Draw(
+        [&](int kind) {
+            return UseTerrainProgram(s, kind, camera, viewProjection, sun.direction, sun.color);
+        },
+        s.shadowsDrawn ? &s.lightViewProjection : nullptr,
+        [&renderer](Texture2D* texture) { return renderer.TextureId(texture); }, *s.stats);
+}
+
+/// The sky, drawn after the opaque scene at the far plane with the depth test, so that only
+/// the pixels the scene left are shaded: the sky is a costly full-screen fill.
+void DrawSky(GlRenderer::State& s, const Matrix4x4& viewProjection, const SunLight& sun) {
+    const RenderSettings& settings = RenderSettings::active();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(s.sky.id);
+    SetMatrix(s.sky.U("uInverseViewProjection"), viewProjection.inverse());
+    SetColor3(s.sky.U("uTop"), settings.skyTopColor);
+    SetColor3(s.sky.U("uHorizon"), settings.skyHorizonColor);
+    SetColor3(s.sky.U("uGround"), settings.skyGroundColor);
+    SetVector3(s.sky.U("uSunDirection"), sun.direction);
+    SetColor3(s.sky.U("uSunColor"), sun.color);
+    glBindVertexArray(s.skyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++s.stats->drawCalls;
+    glDepthMask(GL_TRUE);
+}
+
+/// Lines, transparent meshes and particles, blended over what is there.
+void DrawBlended(GlRenderer& renderer, GlRenderer::State& s, const CameraView& view,
+                 const std::vector<Batch>& batches) {
+    const Camera& camera = view.camera;
+    const Matrix4x4& viewProjection = view.viewProjection;
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(s.effect.id);
+    SetMatrix(s.effect.U("uViewProjection"), viewProjection);
+    const RenderSettings& settings = RenderSettings::active();
+    SetVector3(s.effect.U("uCameraPosition"), camera.transform()->position());
+    SetColor3(s.effect.U("uFogColor"), settings.fogColor);
+    glUniform2f(s.effect.U("uFogRange"), settings.fogStartDistance, settings.fogEndDistance);
+    glUniform1i(s.effect.U("uFogEnabled"), settings.fog ? 1 : 0);
+    BuildLines(s, camera);
+    DrawEffects(s, s.lineVertices, false);
+
+    glDepthMask(GL_FALSE);
+    glEnable(GL_CULL_FACE);
+    DrawMaterialBatches(renderer, s, view, batches, true);
+
+    glDisable(GL_CULL_FACE);
+    glUseProgram(s.effect.id);
+    BuildParticles(s, camera);
+    DrawEffects(s, s.particleVertices, true);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+/// Everything one camera sees: opaque meshes, the terrain, the sky, then what blends.
+void DrawCamera(GlRenderer& renderer, GlRenderer::State& s, size_t cameraIndex, const SunLight& sun,
+                PassClock& clock) {
+    Camera& camera = *s.cameras[cameraIndex];
+    const std::vector<Batch>& batches = s.cameraBatches[cameraIndex];
+    if (!BeginCamera(s, camera)) return;
+    const CameraView view{camera, camera.projectionMatrix() * camera.worldToCameraMatrix(), sun};
+    DrawOpaqueMeshes(renderer, s, view, batches);
+    clock.End(RenderPass::Meshes);
+    DrawTerrain(renderer, s, camera, view.viewProjection, sun);
+    clock.End(RenderPass::Terrain);
+    if (camera.clearFlags == CameraClearFlags::Skybox) DrawSky(s, view.viewProjection, sun);
+    clock.End(RenderPass::Sky);
+    DrawBlended(renderer, s, view, batches);
+    clock.End(RenderPass::Effects);
+    if (RenderTexture* target = camera.targetTexture.get()) target->drawn = true;
+}
+
+/// The UI over everything, on the screen (`width` x `height` pixels).
+void DrawUi(GlRenderer::State& s, int width, int height) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    if (std::all_of(s.cameras.begin(), s.cameras.end(),
+                    [](Camera* c) { return c->targetTexture.get() != nullptr; })) {
+        // Nothing drew the screen: start from black rather than last frame's leftovers.
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    if (!s.imguiReady) return;
+    UiContext& ui = UiContext::Get();
+    if (ui.fontAtlasVersion() != s.fontAtlasVersion) {
+        ImGui_ImplOpenGL3_DestroyFontsTexture();
+        ImGui_ImplOpenGL3_CreateFontsTexture();
+        s.fontAtlasVersion = ui.fontAtlasVersion();
+    }
+    ImDrawData* drawData = ImGui::GetDrawData();
+    if (!drawData || !drawData->Valid) return;
+    // The backend builds its buffers and shaders on its first frame.
+    if (!s.imguiObjects) s.imguiObjects = ImGui_ImplOpenGL3_CreateDeviceObjects();
+    ImGui_ImplOpenGL3_RenderDrawData(drawData);
+    for (int i = 0; i < drawData->CmdListsCount; ++i)
+        s.stats->drawCalls += drawData->CmdLists[i]->CmdBuffer.Size;
+}
+
+/// Reads the colour of the bound framebuffer's `buffer` into a picture, top row first.
+void ReadPixels(GLenum buffer, int width, int height, Bitmap& out) {
+    glReadBuffer(buffer);
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    out.width = width;
+    out.height = height;
+    out.pixels.resize(pixels.size());
+    size_t row = static_cast<size_t>(width) * 4;
+    // GL reads the bottom row first; pictures store the top row first.
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&out.pixels[y * row], &pixels[(height - 1 - y) * row], row);
+}
+
+} // namespace platform::glframe

@@ -1,0 +1,250 @@
+#pragma once
+
+// What the GL renderer's source files share: its programs, uploaded meshes, draw batches and
+// frame state, and the steps of a frame each file provides. Only the gl module includes it.
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/gl/GlRenderer.h"
+#include "platform/gl/TerrainDrawing.h"
+#include "platform/gl/Window.h"
+#include "platform/gl/internal/GlShaders.h"
+#include "platform/mesh/Mesh.h"
+#include "platform/render/Camera.h"
+#include "platform/render/EnabledSet.h"
+#include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/Texture2D.h"
+#include "platform/ui/UiContext.h"
+
+#include "platform/gl/internal/GlVertexLayout.h"
+#include <backends/imgui_impl_opengl3.h>
+
+#include <epoxy/gl.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+namespace platform {
+namespace glframe {
+
+constexpr int kShadowMapSize = 2048;
+/// The renderer whose context is current; textures of earlier ones are not freed in it.
+inline uint32_t liveRendererSerial = 0;
+constexpr float kShadowRadius = 70;     ///< world units around the camera's focus covered
+constexpr float kShadowFocusAhead = 35; ///< the covered area's centre in front of the camera
+
+/// Kinds of mesh program, after what a material needs.
+constexpr int kMeshLit = 1;
+constexpr int kMeshTextured = 2;
+constexpr int kMeshKinds = 4;
+
+struct Program {
+    GLuint id = 0;
+    bool failed = false; ///< could not be built: not tried again
+    std::unordered_map<std::string, GLint> uniforms;
+    GLint U(const char* name) {
+        auto found = uniforms.find(name);
+        if (found != uniforms.end()) return found->second;
+        GLint location = glGetUniformLocation(id, name);
+        uniforms.emplace(name, location);
+        return location;
+    }
+};
+
+struct GpuMesh {
+    Ref<Mesh> mesh;
+    GLuint vao = 0, vertexBuffer = 0, indexBuffer = 0;
+    GLsizei indexCount = 0;
+    uint64_t version = 0;
+    // The box around the vertices, measured here: meshes built in code may never have
+    // had their bounds worked out.
+    Vector3 boundsCentre, boundsExtents;
+    uint64_t boundsVersion = 0;
+    Ref<Mesh> boundsOf; ///< null once that mesh is gone (another may take its address)
+};
+
+/// One mesh renderer of this frame.
+struct DrawItem {
+    Mesh* mesh;
+    int material; ///< index into the frame's distinct materials
+    bool castShadows;
+    const MeshRenderer* renderer;
+    Matrix4x4 model;
+    Vector3 centre; ///< of a sphere around the mesh in the world
+    float radius;
+};
+
+/// The six clip planes of a view (x, y and z between -w and w), each normalised so that
+/// a·p + d is the signed distance in world units, positive inside.
+struct ViewPlanes {
+    Vector4 planes[6];
+    explicit ViewPlanes(const Matrix4x4& viewProjection) {
+        Vector4 r0 = viewProjection.GetRow(0), r1 = viewProjection.GetRow(1),
+                r2 = viewProjection.GetRow(2), r3 = viewProjection.GetRow(3);
+        Vector4 raw[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+        for (int i = 0; i < 6; ++i) {
+            float length =
+                std::sqrt(raw[i].x * raw[i].x + raw[i].y * raw[i].y + raw[i].z * raw[i].z);
+            planes[i] = length > 0 ? raw[i] * (1 / length) : Vector4(0, 0, 0, 1);
+        }
+    }
+    bool SphereOutside(const Vector3& centre, float radius) const {
+        for (const Vector4& p : planes)
+            if (p.x * centre.x + p.y * centre.y + p.z * centre.z + p.w < -radius) return true;
+        return false;
+    }
+};
+
+/// Renderers with the same mesh and material, drawn as one instanced call.
+struct Batch {
+    Mesh* mesh;
+    int material;
+    bool transparent;
+    bool castShadows;
+    int firstInstance;
+    int instanceCount;
+};
+
+struct EffectVertex {
+    float position[3];
+    float color[4];
+    float uv[2];
+};
+
+inline void SetMatrix(GLint location, const Matrix4x4& m) {
+    if (location >= 0) glUniformMatrix4fv(location, 1, GL_FALSE, m.data());
+}
+inline void SetVector3(GLint location, const Vector3& v) {
+    if (location >= 0) glUniform3f(location, v.x, v.y, v.z);
+}
+inline void SetColor3(GLint location, const Color& c, float scale = 1) {
+    if (location >= 0) glUniform3f(location, c.r * scale, c.g * scale, c.b * scale);
+}
+
+GLuint CompileShader(GLenum kind, const std::string& source, std::string* error);
+bool BuildProgram(Program& program, const char* name, const std::string& vertex,
+                  const std::string& fragment, std::string* error);
+
+/// The sun of a frame as the shaders see it.
+struct SunLight {
+    Vector3 direction; ///< the way the light travels
+    Color color;
+    bool shadows = false; ///< a shadow map is drawn around the main camera's view
+};
+
+/// Adds the time of each pass to the frame's figures when pass timing is on. Each pass's
+/// drawing is finished before the clock is read: the GL otherwise runs behind the calls, and
+/// the time would land on whatever waits first.
+class PassClock {
+public:
+    PassClock(bool on, RenderStats& stats) : on_(on), stats_(stats), start_(Clock::now()) {}
+    void End(RenderPass pass) {
+        if (!on_) return;
+        glFinish();
+        auto now = Clock::now();
+        stats_.passMilliseconds[static_cast<int>(pass)] +=
+            std::chrono::duration<float, std::milli>(now - start_).count();
+        start_ = now;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    bool on_;
+    RenderStats& stats_;
+    Clock::time_point start_;
+};
+
+} // namespace glframe
+
+using namespace glframe;
+
+struct GlRenderer::State {
+    Program depth, sky, effect;
+    /// The mesh program of each kind of material (kMeshLit, kMeshTextured; the one with
+    /// both is built with the others), built when a material first needs it.
+    Program meshPrograms[kMeshKinds];
+    uint32_t meshViewSet = 0; ///< the mesh programs that have this camera's uniforms
+    /// The terrain program of each kind (TerrainDrawing's layers and kShadowed bits; the
+    /// one of all layers with shadows is built with the others), built when chunks first
+    /// need it.
+    Program terrainPrograms[TerrainDrawing::kProgramKinds];
+    uint32_t terrainViewSet = 0; ///< the terrain programs that have this camera's uniforms
+    GLuint instanceBuffer = 0;
+    size_t instanceCapacity = 0;
+    GLuint shadowFramebuffer = 0, shadowTexture = 0;
+    GLuint skyVao = 0;
+    GLuint effectVao = 0, effectBuffer = 0;
+    std::unordered_map<const Mesh*, GpuMesh> meshes;
+    uint32_t serial = 0; ///< tells the textures of this renderer from those of earlier ones
+    int fontAtlasVersion = -1;
+    bool imguiReady = false;
+    bool imguiObjects = false; ///< the UI backend's buffers and shaders exist
+
+    // Per-frame buffers, kept to avoid allocating every frame.
+    std::vector<Material> materials;
+    std::vector<DrawItem> items;
+    std::vector<Batch> shadowBatches;              ///< what the sun sees
+    std::vector<std::vector<Batch>> cameraBatches; ///< what each camera sees, in camera order
+    std::vector<float> instances;
+    std::vector<EffectVertex> lineVertices;
+    std::vector<EffectVertex> particleVertices;
+    std::vector<Vector3> linePoints;
+    std::vector<Camera*> cameras;
+    TerrainDrawing terrain;
+
+    Matrix4x4 lightViewProjection = Matrix4x4::identity();
+    bool shadowsDrawn = false;
+    RenderStats* stats = nullptr;
+};
+
+namespace glframe {
+
+// The steps of a frame, by file: GlBatches.cpp (meshes and batches), GlEffects.cpp (lines and
+// particles), GlPasses.cpp (the sun, the shadow map, each camera's passes, the UI, read-backs).
+GpuMesh* UploadMesh(GlRenderer::State& s, Mesh* mesh);
+void BindInstances(GlRenderer::State& s, int firstInstance);
+void UploadInstances(GlRenderer::State& s);
+int MaterialIndex(std::vector<Material>& materials, const Material& material);
+void CollectItems(GlRenderer::State& s);
+void BuildBatches(GlRenderer::State& s, const ViewPlanes* view, bool shadowCasters,
+                  std::vector<Batch>& batches);
+void DrawBatchGeometry(GlRenderer::State& s, const Batch& batch);
+void AppendQuad(std::vector<EffectVertex>& out, const Vector3& a, const Vector3& b,
+                const Vector3& c, const Vector3& d, const Color& ca, const Color& cb,
+                const Color& cc, const Color& cd);
+void BuildLines(GlRenderer::State& s, const Camera& camera);
+void BuildParticles(GlRenderer::State& s, const Camera& camera);
+void DrawEffects(GlRenderer::State& s, const std::vector<EffectVertex>& vertices, bool round);
+Matrix4x4 SunViewProjection(const Camera& camera, const Vector3& sunDirection);
+void SetLightingUniforms(Program& p, GlRenderer::State& s, const Camera& camera,
+                         const Vector3& sunDirection, const Color& sunColor);
+GLuint UseTerrainProgram(GlRenderer::State& s, int kind, const Camera& camera,
+                         const Matrix4x4& viewProjection, const Vector3& sunDirection,
+                         const Color& sunColor);
+bool PrepareTarget(RenderTexture& target, uint32_t renderer);
+SunLight FrameSun();
+void GatherCameras(GlRenderer::State& s);
+void BuildFrameBatches(GlRenderer::State& s, const SunLight& sun);
+void DrawShadowMap(GlRenderer::State& s, const SunLight& sun);
+bool BeginCamera(GlRenderer::State& s, Camera& camera);
+void DrawTerrain(GlRenderer& renderer, GlRenderer::State& s, const Camera& camera,
+                 const Matrix4x4& viewProjection, const SunLight& sun);
+void DrawSky(GlRenderer::State& s, const Matrix4x4& viewProjection, const SunLight& sun);
+void DrawCamera(GlRenderer& renderer, GlRenderer::State& s, size_t cameraIndex, const SunLight& sun,
+                PassClock& clock);
+void DrawUi(GlRenderer::State& s, int width, int height);
+void ReadPixels(GLenum buffer, int width, int height, Bitmap& out);
+
+} // namespace glframe
+} // namespace platform
