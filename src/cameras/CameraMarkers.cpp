@@ -11,6 +11,7 @@ GW_REFLECT(CameraLeft) {}
 GW_REFLECT(CameraLogger) {}
 GW_REFLECT(CameraRight) {}
 GW_REFLECT(CameraTop) {}
+GW_REFLECT(WorkToolPoint) {}
 GW_REFLECT(CameraButton) { t.Method("SwitchCameraMode", &CameraButton::SwitchCameraMode); }
 
 } // namespace Construction

@@ -42,6 +42,12 @@ class CameraTop : public platform::Behaviour {
     GW_OBJECT(CameraTop, platform::Behaviour)
 };
 
+/// Marks the working point of a machine's tool (a bucket's teeth, a hook): at work the orbit
+/// view frames it, and the precision aids measure its height above the ground.
+class WorkToolPoint : public platform::Behaviour {
+    GW_OBJECT(WorkToolPoint, platform::Behaviour)
+};
+
 /// A camera button whose switch does nothing; views are switched by the camera manager.
 class CameraButton : public platform::Behaviour {
     GW_OBJECT(CameraButton, platform::Behaviour)

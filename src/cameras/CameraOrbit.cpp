@@ -1,6 +1,7 @@
 #include "cameras/CameraOrbit.h"
 
 #include "cameras/VehicleClearance.h"
+#include "cameras/WorkFraming.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Instantiate.h"
@@ -10,7 +11,9 @@
 #include "platform/input/AxisRegistry.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Construction {
@@ -28,6 +31,9 @@ GW_REFLECT(CameraOrbit) {
     t.Field("minDist", &CameraOrbit::minDist);
     t.Field("maxDist", &CameraOrbit::maxDist);
     t.Field("k", &CameraOrbit::k);
+    t.Field("workTool", &CameraOrbit::workTool);
+    t.Field("workGoal", &CameraOrbit::workGoal);
+    t.Field("workFollow", &CameraOrbit::workFollow);
     t.Method("StartSetPosition", &CameraOrbit::StartSetPosition);
 }
 
@@ -144,15 +150,45 @@ void CameraOrbit::LateUpdate() {
     }
     SetPosition();
 
-    rotation = platform::Quaternion::Euler(y, x, 0);
-    platform::Vector3 pivot = target->position() + platform::Vector3::up() * heightKoef;
+    platform::Transform* vehicle = playerTransform ? playerTransform.get() : target.get();
+    float shown = distance;
+    float pitch = y;
+    if (workTool && workTool->gameObject()->activeInHierarchy()) {
+        auto* lens = GetComponent<platform::Camera>();
+        shown = FrameWork(lens ? lens->fieldOfView : 60.0f);
+        // Over the machine onto the tool, never through the cab or the house.
+        pitch = WorkFraming::ClearPitch(vehicle, pivot_, x, y, shown, yMaxLimit);
+    } else {
+        framing_ = false;
+        pivot_ = target->position() + platform::Vector3::up() * heightKoef;
+    }
+    rotation = platform::Quaternion::Euler(pitch, x, 0);
     platform::Vector3 back = rotation * platform::Vector3(0, 0, -1);
     // The camera stays outside its own vehicle (a tipping body, a raised boom).
-    platform::Transform* vehicle = playerTransform ? playerTransform.get() : target.get();
-    float shown = VehicleClearance::Distance(vehicle, pivot, back, distance);
-    position = pivot + back * shown;
+    shown = VehicleClearance::Distance(vehicle, pivot_, back, shown);
+    position = pivot_ + back * shown;
     self->SetRotation(rotation);
     self->SetPosition(position);
+}
+
+float CameraOrbit::FrameWork(float fieldOfView) {
+    platform::Vector3 tool = workTool->position();
+    platform::Vector3 goalAt;
+    const platform::Vector3* goal = nullptr;
+    if (workGoal && workGoal->gameObject()->activeInHierarchy()) {
+        goalAt = workGoal->position();
+        goal = &goalAt;
+    }
+    platform::Vector3 wanted = WorkFraming::Pivot(tool, goal);
+    // From the drive view's pivot, or from last frame's, the framed point eases along rather
+    // than jumping when the mode or the goal changes.
+    if (!framing_) pivot_ = target->position() + platform::Vector3::up() * heightKoef;
+    framing_ = true;
+    float blend = 1.0f - std::exp(-workFollow * platform::Time::deltaTime());
+    pivot_ = pivot_ + (wanted - pivot_) * blend;
+    // Both must fit round the framed point as it is now, not as it will be.
+    float fit = WorkFraming::FitDistance(tool, goal, fieldOfView) + (pivot_ - wanted).magnitude();
+    return std::max(distance, fit);
 }
 
 } // namespace Construction

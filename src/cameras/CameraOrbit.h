@@ -43,6 +43,14 @@ public:
     bool isCanSetPosition = true; ///< an idle period may schedule StartSetPosition
     bool isSetPositionNow = true; ///< the view eases back to the start view
     float k = 1;                  ///< blend rate of the return motion, per second
+    /// At work: the working point of the machine's tool (a WorkToolPoint marker). While set,
+    /// the view frames the tool, and the goal when one is near (see WorkFraming), instead of
+    /// circling the target; drag and zoom act as before.
+    platform::Ref<platform::Transform> workTool;
+    /// The point the player works towards now (the running task's goal), or none.
+    platform::Ref<platform::Transform> workGoal;
+    /// Rate, per second, at which the framed point follows a moving tool or a new goal.
+    float workFollow = 4;
 
     /// Takes the new vehicle: yaw and pitch from its rotation, and a start-view marker on it.
     void Init(platform::Transform* currentTransform);
@@ -59,9 +67,17 @@ public:
     void SetPosition();
 
     void LateUpdate() override;
+    /// The point the view looks at this frame (after the last LateUpdate).
+    const platform::Vector3& Pivot() const { return pivot_; }
 
 private:
-    CameraInput input_; ///< mouse, fingers, wheel and gamepad into the pad axes
+    /// The pivot and the distance of the work view this frame; moves `pivot_` towards the
+    /// framed point.
+    float FrameWork(float fieldOfView);
+
+    platform::Vector3 pivot_;
+    bool framing_ = false; ///< the work view was shown last frame
+    CameraInput input_;    ///< mouse, fingers, wheel and gamepad into the pad axes
 };
 
 } // namespace Construction

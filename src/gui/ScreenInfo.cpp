@@ -7,12 +7,14 @@
 #include "services/LocalizationService.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Construction {
 
 GW_REFLECT(ScreenInfo) {
     t.Field("stepCountedEvents", &ScreenInfo::stepCountedEvents);
     t.Field("hintText", &ScreenInfo::hintText);
+    t.Field("toolReadout", &ScreenInfo::toolReadout);
 }
 
 namespace {
@@ -61,6 +63,27 @@ void ScreenInfo::ShowHint(const std::string& key) {
     line->SetText(text);
     line->gameObject()->SetActive(true);
     hintLeft = HINT_TIME;
+}
+
+std::string ScreenInfo::ToolHeightText(float metres) {
+    long tenths = std::lround(std::fabs(metres) * 10.0f);
+    bool below = metres < 0 && tenths > 0;
+    const std::string& key = below ? TOOL_BELOW_KEY : TOOL_ABOVE_KEY;
+    std::string label = key;
+    if (ZQ::Localization::LocalizationService::IsAwake())
+        label = ZQ::Localization::LocalizationService::Instance()->GetTextByKey(key);
+    return label + " " + std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " m";
+}
+
+void ScreenInfo::ShowToolHeight(float metres) {
+    platform::Text* line = toolReadout.get();
+    if (!line) return;
+    line->SetText(ToolHeightText(metres));
+    line->gameObject()->SetActive(true);
+}
+
+void ScreenInfo::HideToolHeight() {
+    if (platform::Text* line = toolReadout.get()) line->gameObject()->SetActive(false);
 }
 
 void ScreenInfo::Update() {

@@ -22,6 +22,12 @@ public:
 
     /// A line under the counter for short hints; scene data, may be empty.
     platform::Ref<platform::Text> hintText;
+    /// The readout of the tool's height above or depth below the ground; scene data, may be
+    /// empty. It sits outside the counter's object, so it shows while the counter is hidden.
+    platform::Ref<platform::Text> toolReadout;
+    /// Keys of the readout's two texts, each followed by the metres.
+    static inline const std::string TOOL_ABOVE_KEY = "aid.tool.above";
+    static inline const std::string TOOL_BELOW_KEY = "aid.tool.below";
 
     /// Run on every step counted (the done count went up), after the text changed; scene
     /// data binds the sound of a counted load here.
@@ -33,6 +39,13 @@ public:
     /// Shows the localised text of `key` under the counter for HINT_TIME seconds; a new hint
     /// replaces the one on show.
     void ShowHint(const std::string& key);
+    /// The readout's text for a height in metres: the localised "above" text for 0 and up,
+    /// "below" for less, then the distance with one decimal and " m" ("Teeth above ground 1.2
+    /// m"). A depth that rounds to 0.0 reads as above, so the text never says "below 0.0".
+    static std::string ToolHeightText(float metres);
+    /// Shows the readout with the given height.
+    void ShowToolHeight(float metres);
+    void HideToolHeight();
     /// Seconds the hint on show has left; 0 when none shows.
     float HintLeft() const { return hintLeft; }
     /// The counter of the running game, if its GUI has one.

@@ -1,10 +1,12 @@
 #include "missions/Task.h"
 
+#include "cameras/CameraOrbit.h"
 #include "gui/GUIController.h"
 #include "gui/ScreenInfo.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
+#include "platform/render/Camera.h"
 
 namespace Construction {
 
@@ -31,6 +33,15 @@ void Task::UpdateCounter() const {
         info->UpdateText(stepsCount, currentStepsCount);
 }
 
+namespace {
+
+CameraOrbit* MainOrbit() {
+    platform::Camera* camera = platform::Camera::main();
+    return camera ? camera->GetComponent<CameraOrbit>() : nullptr;
+}
+
+} // namespace
+
 void Task::StartTask(std::function<void(bool)> onFinish) {
     // Gathered again at every start, so that the list matches what the task holds now.
     CollectExtensions();
@@ -41,6 +52,8 @@ void Task::StartTask(std::function<void(bool)> onFinish) {
     onFinishTask = std::move(onFinish);
     running_ = true;
     UpdateCounter();
+    // The work view keeps the running task's goal in sight.
+    if (CameraOrbit* orbit = MainOrbit()) orbit->workGoal = targetPoint.get();
     for (ITaskExtension* extension : taskPreparing)
         extension->StartTask();
     OnStart();
@@ -57,6 +70,8 @@ void Task::NextStep() {
 void Task::Stop() {
     running_ = false;
     CancelInvoke("NextStep");
+    if (CameraOrbit* orbit = MainOrbit(); orbit && targetPoint && orbit->workGoal == targetPoint)
+        orbit->workGoal.Reset();
     OnFinish();
     for (ITaskExtension* extension : taskPreparing)
         extension->FinishTask();

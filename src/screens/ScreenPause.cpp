@@ -1,4 +1,5 @@
 #include "screens/ScreenPause.h"
+#include "vehicles/ToolAids.h"
 
 #include "gui/GUIController.h"
 #include "missions/MissionController.h"
@@ -16,6 +17,8 @@ GW_REFLECT(ScreenPause) {
     t.Field("missionText", &ScreenPause::missionText);
     t.Field("debugButtonNext", &ScreenPause::debugButtonNext);
     t.Field("debugButtonLast", &ScreenPause::debugButtonLast);
+    t.Field("aidsLabel", &ScreenPause::aidsLabel);
+    t.Method("OnAidsClick", &ScreenPause::OnAidsClick);
     t.Method("OnResumeClick", &ScreenPause::OnResumeClick);
     t.Method("OnMenuClick", &ScreenPause::OnMenuClick);
     t.Method("TryAgainClick", &ScreenPause::TryAgainClick);
@@ -24,6 +27,7 @@ GW_REFLECT(ScreenPause) {
 }
 
 void ScreenPause::OnEnable() {
+    UpdateAidsLabel();
     MissionController* missions = MissionController::Find();
     if (Mission* mission = missions ? missions->CurrentMission() : nullptr) {
         auto* texts = ZQ::Localization::LocalizationService::Instance();
@@ -60,6 +64,19 @@ void ScreenPause::OnResumeClick() { GUIController::Instance()->ReturnToPrevious(
 void ScreenPause::OnMenuClick() {
     ZQAdsManager::Instance()->ShowInterstitial();
     ScreenLoading::LeaveForMenu();
+}
+
+void ScreenPause::OnAidsClick() {
+    ToolAids::SetEnabled(!ToolAids::Enabled());
+    UpdateAidsLabel();
+}
+
+void ScreenPause::UpdateAidsLabel() {
+    if (!aidsLabel) return;
+    const std::string& key = ToolAids::Enabled() ? AIDS_ON_KEY : AIDS_OFF_KEY;
+    aidsLabel->SetText(ZQ::Localization::LocalizationService::IsAwake()
+                           ? ZQ::Localization::LocalizationService::Instance()->GetTextByKey(key)
+                           : key);
 }
 
 void ScreenPause::TryAgainClick() {

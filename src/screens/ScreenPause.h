@@ -10,7 +10,7 @@
 namespace Construction {
 
 /// The pause page: the mission's name and the text of the task now running, resume, try
-/// again, menu, and two debug buttons that only a debug build offers.
+/// again, menu, the precision-aids switch, and two debug buttons that only a debug build offers.
 class ScreenPause : public Screen {
     GW_OBJECT(ScreenPause, Screen)
 public:
@@ -18,6 +18,10 @@ public:
     platform::Ref<platform::Text> missionText;
     platform::Ref<platform::Button> debugButtonNext;
     platform::Ref<platform::Button> debugButtonLast;
+    /// The label of the precision-aids switch; shows whether the aids are on.
+    platform::Ref<platform::Text> aidsLabel;
+    static inline const std::string AIDS_ON_KEY = "pause.aids.on";
+    static inline const std::string AIDS_OFF_KEY = "pause.aids.off";
 
     void OnEnable() override;
     /// Back on the pause page resumes the game.
@@ -31,6 +35,10 @@ public:
     void OnResumeClick();
     void OnMenuClick();
     void TryAgainClick();
+    /// Switches the precision aids on or off; the choice is kept as a preference.
+    void OnAidsClick();
+    /// Shows the aids' state on the switch's label.
+    void UpdateAidsLabel();
     void DebugNextMission();
     void DebugLastMission();
 };

@@ -1,5 +1,8 @@
 #include "vehicles/CarController.h"
 
+#include "cameras/CameraMarkers.h"
+#include "vehicles/ToolAids.h"
+
 #include "cameras/CameraOrbit.h"
 #include "platform/core/Instantiate.h"
 #include "platform/core/Log.h"
@@ -71,6 +74,8 @@ Car* CarController::SpawnCar(CarType type, platform::Transform* spawnPoint) {
 
     SetOntoGround(*car);
     PointCameras(*car);
+    if (auto* tool = vehicle->GetComponentInChildren<WorkToolPoint>())
+        vehicle->AddComponent<ToolAids>()->tool = tool->transform();
 
     if (platform::Template* panelTemplate = config->carGuiTemplate.get()) {
         if (DriveGui* gui = driveGui.get()) {
@@ -127,6 +132,7 @@ void CarController::PointCameras(Car& car) {
 }
 
 void CarController::ClearCar() {
+    workViewTaken_ = false;
     if (platform::Camera* camera = mainCamera.get())
         if (auto* manager = camera->GetComponent<VehicleCameraManager>()) manager->ResetCamera();
     // The reference stays: once the object is gone it reads as no vehicle.
@@ -146,6 +152,28 @@ void CarController::SetDrivingMode(DrivingMode mode, bool blocked) {
     if (car) car->ChangeDriveMode(mode);
     blockDriveMode = blocked;
     if (mode == DrivingMode::WorkMode && car) car->UpHandbreak();
+    PointWorkCamera();
+}
+
+void CarController::PointWorkCamera() {
+    platform::Camera* camera = mainCamera.get();
+    auto* orbit = camera ? camera->GetComponent<CameraOrbit>() : nullptr;
+    if (!orbit) return;
+    Car* car = currentCar.get();
+    // At work the orbit view frames the tool the vehicle names; driving, it circles the vehicle.
+    auto* tool = car && driveMode == DrivingMode::WorkMode
+                     ? car->gameObject()->GetComponentInChildren<WorkToolPoint>()
+                     : nullptr;
+    orbit->workTool = tool ? tool->transform() : nullptr;
+    auto* manager = camera->GetComponent<VehicleCameraManager>();
+    if (!manager) return;
+    if (tool) {
+        if (manager->ShowWorkView()) workViewTaken_ = true;
+    } else if (workViewTaken_) {
+        // Back to driving: the view the work mode replaced.
+        workViewTaken_ = false;
+        manager->ResetCamera();
+    }
 }
 
 void CarController::SwitchDrivingMode() {

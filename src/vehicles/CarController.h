@@ -57,6 +57,10 @@ public:
     void SetDrivingMode(DrivingMode mode, bool blocked);
     /// The player's mode button: the other mode, unless blocked.
     void SwitchDrivingMode();
+    /// Hands the orbit view the working point of the vehicle's tool in work mode, none in
+    /// drive mode or when the vehicle marks no tool. Work mode shows the orbit view in place of
+    /// the chase view; driving again brings the chase view back.
+    void PointWorkCamera();
     void BlockCurrentDriveMode(bool blocked) { blockDriveMode = blocked; }
     /// A mission without a vehicle: hides the general drive controls.
     void HideDrivingMode();
@@ -66,6 +70,7 @@ public:
 private:
     void SetOntoGround(Car& car);
     void PointCameras(Car& car);
+    bool workViewTaken_ = false; ///< work mode left the chase view for the orbit view
 };
 
 } // namespace Construction

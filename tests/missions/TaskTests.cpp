@@ -1,5 +1,6 @@
 #include "MissionWorld.h"
 
+#include "cameras/CameraOrbit.h"
 #include "missions/ExtCameraSetup.h"
 #include "missions/ExtInitContent.h"
 #include "missions/ExtInitSelfContent.h"
@@ -153,4 +154,24 @@ TEST(TaskExtensions, InitSelfContentWithoutVehicleDoesNothing) {
     ext->StartTask();
     ext->FinishTask();
     EXPECT_TRUE(game.test.Errors().empty());
+}
+
+// A running task hands its goal to the orbit view on the main camera, so the work view keeps it
+// in sight; it takes it back when it ends, unless a later task has put its own there.
+TEST(Task, TheRunningTasksGoalIsTheWorkViewsGoal) {
+    TaskRig rig(1);
+    auto* camera = platform::GameObject::Create("Main Camera")->AddComponent<platform::Camera>();
+    auto* orbit = camera->gameObject()->AddComponent<CameraOrbit>();
+    auto* goal = platform::GameObject::Create("SpoilZone")->transform();
+    rig.task->targetPoint = goal;
+    rig.Start();
+    EXPECT_EQ(orbit->workGoal.get(), goal);
+    rig.task->NextStep();
+    EXPECT_FALSE(orbit->workGoal) << "finished";
+
+    auto* other = platform::GameObject::Create("Truck")->transform();
+    rig.Start();
+    orbit->workGoal = other; // the next task started first
+    rig.task->InterruptTask();
+    EXPECT_EQ(orbit->workGoal.get(), other);
 }

@@ -1,5 +1,6 @@
 #include "CarWorld.h"
 
+#include "cameras/CameraMarkers.h"
 #include "cameras/CameraOrbit.h"
 #include "materials/Content.h"
 #include "platform/math/Mathf.h"
@@ -113,6 +114,47 @@ TEST(CarController, SpawnBuildsTheVehicleUnderTheControllerWithCamerasPanelAndMo
     EXPECT_FALSE(world.general->activeSelf());
     EXPECT_EQ(world.cars->GetDriveMode(), DrivingMode::WorkMode);
     EXPECT_FALSE(world.cars->BlockedDriveMode());
+}
+
+// At work the orbit view is handed the tool point the vehicle's template marks; driving, or on
+// a vehicle that marks none, it has no tool and circles the vehicle.
+TEST(CarController, WorkModeHandsTheOrbitViewTheVehiclesToolPoint) {
+    CarWorld world;
+    world.test.WriteContent("templates/cars/Bulldozer.json", R"({ "name": "Bulldozer",
+      "components": [ { "type": "Car", "carType": "Bulldozer" } ],
+      "children": [ { "name": "Blade", "children": [ { "name": "ToolPoint",
+        "transform": { "position": [0, 0.2, 3] },
+        "components": [ { "type": "WorkToolPoint" } ] } ] } ] })");
+    world.cars->carsConfig = platform::Resources::Load<CarsConfig>("config/cars.json");
+    auto* cameraObject = platform::GameObject::Create("Main Camera");
+    world.cars->mainCamera = cameraObject->AddComponent<platform::Camera>();
+    cameraObject->AddComponent<VehicleCamera>();
+    auto* orbit = cameraObject->AddComponent<CameraOrbit>();
+    auto* manager = cameraObject->AddComponent<VehicleCameraManager>();
+    manager->defaultMode = VehicleCameraMode::Chase;
+
+    Car* dozer = world.cars->SpawnCar(CarType::Bulldozer, SpawnPoint({0, 0, 0}));
+    ASSERT_NE(dozer, nullptr);
+    EXPECT_FALSE(orbit->workTool) << "spawned in drive mode";
+    world.cars->SwitchDrivingMode();
+    auto* marker = dozer->gameObject()->GetComponentInChildren<WorkToolPoint>();
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(orbit->workTool.get(), marker->transform());
+    EXPECT_EQ(manager->cameraMode, VehicleCameraMode::Orbit) << "the chase view gives way";
+    world.cars->SwitchDrivingMode();
+    EXPECT_FALSE(orbit->workTool);
+    EXPECT_EQ(manager->cameraMode, VehicleCameraMode::Chase) << "and comes back for driving";
+    // The orbit view the player chose while driving stays after work.
+    manager->SetCameraMode(VehicleCameraMode::Orbit);
+    world.cars->SwitchDrivingMode();
+    world.cars->SwitchDrivingMode();
+    EXPECT_EQ(manager->cameraMode, VehicleCameraMode::Orbit);
+
+    // A vehicle spawned straight into work mode that marks no tool.
+    world.cars->SetDrivingMode(DrivingMode::WorkMode, false);
+    world.cars->ClearCar();
+    ASSERT_NE(world.cars->SpawnCar(CarType::Truck, SpawnPoint({0, 0, 0})), nullptr);
+    EXPECT_FALSE(orbit->workTool);
 }
 
 // A type missing from the configuration must not disturb the running mission; the gap is

@@ -82,6 +82,14 @@ void VehicleCameraManager::HandOverToOrbit() {
     orbit.isFirstTap = false;
 }
 
+bool VehicleCameraManager::ShowWorkView() {
+    if (cameraMode != VehicleCameraMode::Chase || !orbitCamera || !Vehicle()) return false;
+    HandOverToOrbit();
+    // No drag asked for this view: the next press only arms dragging.
+    orbitCamera->isFirstTap = true;
+    return true;
+}
+
 void VehicleCameraManager::LateUpdate() {
     if (cameraMode == VehicleCameraMode::Chase && orbitCamera) {
         input_.Update(platform::Time::deltaTime(), false);

@@ -35,6 +35,9 @@ public:
     /// Back to the default view, with the current vehicle.
     void ResetCamera();
     platform::Transform* Vehicle() const;
+    /// At work the orbit view frames the tool: from the chase view it hands over to the orbit
+    /// view where the chase view stands, and true is given; other views are left as they are.
+    bool ShowWorkView();
 
     void Awake() override;
     void LateUpdate() override;
