@@ -54,28 +54,6 @@ int RunMapSnapshot(platform::World& world, platform::Renderer& renderer, float f
 
 namespace {
 
-/// The world box of every mesh under root.
-std::optional<platform::Bounds> MeshBounds(platform::GameObject& root) {
-    std::optional<platform::Bounds> total;
-    for (platform::MeshFilter* filter : root.GetComponentsInChildren<platform::MeshFilter>()) {
-        platform::Mesh* mesh = filter->sharedMesh();
-        if (!mesh) continue;
-        const platform::Bounds& local = mesh->bounds();
-        platform::Matrix4x4 toWorld = filter->transform()->localToWorldMatrix();
-        for (int corner = 0; corner < 8; ++corner) {
-            platform::Vector3 point(corner & 1 ? local.max().x : local.min().x,
-                                    corner & 2 ? local.max().y : local.min().y,
-                                    corner & 4 ? local.max().z : local.min().z);
-            point = toWorld.MultiplyPoint3x4(point);
-            if (!total)
-                total = platform::Bounds(point, platform::Vector3(0, 0, 0));
-            else
-                total->Encapsulate(point);
-        }
-    }
-    return total;
-}
-
 // Drawn at twice the size and averaged down, for smooth edges; the background colour is
 // keyed out to transparency.
 constexpr int kPictureWidth = 256, kPictureHeight = 160, kOversample = 2;
@@ -118,7 +96,7 @@ bool DrawModel(platform::World& world, platform::Renderer& renderer, platform::T
     platform::GameObject* copy = platform::Instantiate(model, studio->transform());
     bool drawn = false;
     if (copy) {
-        std::optional<platform::Bounds> box = MeshBounds(*copy);
+        std::optional<platform::Bounds> box = platform::WorldMeshBounds(*copy);
         platform::Vector3 center = box ? box->center : studio->transform()->position();
         float radius = box ? std::max(box->extents.magnitude(), 0.5f) : 3.0f;
 

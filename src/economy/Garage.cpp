@@ -30,28 +30,6 @@ GW_REFLECT(Garage) {
 
 namespace {
 
-/// The world box around every mesh under root (none when it has no mesh).
-std::optional<platform::Bounds> MeshBounds(const platform::GameObject& root) {
-    std::optional<platform::Bounds> total;
-    for (platform::MeshFilter* filter : root.GetComponentsInChildren<platform::MeshFilter>()) {
-        platform::Mesh* mesh = filter->sharedMesh();
-        if (!mesh) continue;
-        const platform::Bounds& local = mesh->bounds();
-        platform::Matrix4x4 toWorld = filter->transform()->localToWorldMatrix();
-        for (int corner = 0; corner < 8; ++corner) {
-            platform::Vector3 point(corner & 1 ? local.max().x : local.min().x,
-                                    corner & 2 ? local.max().y : local.min().y,
-                                    corner & 4 ? local.max().z : local.min().z);
-            point = toWorld.MultiplyPoint3x4(point);
-            if (!total)
-                total = platform::Bounds(point, platform::Vector3(0, 0, 0));
-            else
-                total->Encapsulate(point);
-        }
-    }
-    return total;
-}
-
 /// Keeps what draws the model and drops everything that would make it act: behaviours,
 /// bodies, colliders, wheels, cameras, lights, sounds.
 void KeepMeshesOnly(platform::GameObject& object) {
@@ -142,7 +120,7 @@ void Garage::ShowOwnedCars() {
         if (!show || !carsConfig.get()) continue;
         platform::Transform* place = model->transform();
         place->SetLocalPosition(platform::Vector3(0, 0, 0));
-        std::optional<platform::Bounds> box = MeshBounds(*model);
+        std::optional<platform::Bounds> box = platform::WorldMeshBounds(*model);
         float halfWidth = box ? box->extents.x : 1.0f;
         float offset = box ? box->center.x - place->position().x : 0.0f;
         place->SetLocalPosition(platform::Vector3(-(nextLeft + halfWidth) - offset, 0, 0));
@@ -178,7 +156,7 @@ bool Garage::Select(CarType type) {
 
 void Garage::UpdateCameraGoal() {
     platform::GameObject* model = ModelOf(selected_);
-    std::optional<platform::Bounds> box = model ? MeshBounds(*model) : std::nullopt;
+    std::optional<platform::Bounds> box = model ? platform::WorldMeshBounds(*model) : std::nullopt;
     platform::Vector3 center = box ? box->center : transform()->position();
     pivot_ = center;
     float radius = box ? std::max(box->extents.magnitude(), 1.0f) : 4.0f;
