@@ -61,8 +61,7 @@ float HorizontalDistance(const platform::Vector3& a, const platform::Vector3& b)
 
 NavigationController* FindNavigation() {
     // Never creates a navigation controller: without one there is simply no route.
-    return NavigationController::IsAwake() ? NavigationController::Instance()
-                                           : platform::FindObjectOfType<NavigationController>();
+    return NavigationController::Find();
 }
 
 } // namespace

@@ -56,6 +56,12 @@ public:
     static void SetInstance(T* value) { _instance = value; }
     /// True when a manager is stored and alive; never searches or creates.
     static bool IsAwake() { return static_cast<bool>(_instance); }
+    /// The stored manager, or the scene's one if none is stored yet; never creates one
+    /// (null when the scene has none, as the menu scene has no game managers).
+    static T* Find() {
+        if (T* stored = _instance.get()) return stored;
+        return platform::FindObjectOfType<T>();
+    }
     /// Gets Instance, activates its object and, given a parent, moves it under the parent
     /// keeping its world position.
     static T* Activate(platform::GameObject* parent = nullptr);

@@ -50,7 +50,7 @@ void ScreenInfo::UpdateText(int StepsCount, int currentSteps) {
 }
 
 ScreenInfo* ScreenInfo::Find() {
-    if (!GUIController::IsAwake() && !platform::FindObjectOfType<GUIController>()) return nullptr;
+    if (!GUIController::Find()) return nullptr;
     return GUIController::Instance()->FindScreenWithCast<ScreenInfo>();
 }
 

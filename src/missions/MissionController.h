@@ -21,12 +21,6 @@ public:
 
     platform::Ref<Contract> currentContract;
 
-    /// The scene's controller if there is one; never creates one (screens use it, and the
-    /// menu scene has none).
-    static MissionController* Find() {
-        return IsAwake() ? Instance() : platform::FindObjectOfType<MissionController>();
-    }
-
     Contract* CurrentContract() const { return currentContract.get(); }
     /// What finishing the current contract pays: its reward the first time, nothing once the
     /// profile records it finished (or with no contract).

@@ -28,7 +28,7 @@ void Task::CollectExtensions() {
 }
 
 void Task::UpdateCounter() const {
-    if (!GUIController::IsAwake() && !platform::FindObjectOfType<GUIController>()) return;
+    if (!GUIController::Find()) return;
     if (auto* info = GUIController::Instance()->FindScreenWithCast<ScreenInfo>())
         info->UpdateText(stepsCount, currentStepsCount);
 }

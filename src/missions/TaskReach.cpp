@@ -14,10 +14,7 @@ GW_REFLECT(TaskReach) {
 
 namespace {
 /// The scene's navigation controller if there is one; never creates one.
-NavigationController* FindNavigation() {
-    return NavigationController::IsAwake() ? NavigationController::Instance()
-                                           : platform::FindObjectOfType<NavigationController>();
-}
+NavigationController* FindNavigation() { return NavigationController::Find(); }
 } // namespace
 
 void TaskReach::OnStart() {

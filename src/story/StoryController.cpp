@@ -15,7 +15,7 @@ platform::Event<StoryEvent>& StoryController::raised() {
 
 void StoryController::Raise(StoryEvent storyEvent) {
     raised().Invoke(storyEvent);
-    if (!IsAwake() && !platform::FindObjectOfType<StoryController>()) return;
+    if (!Find()) return;
     Instance()->RaiseEvent(storyEvent);
 }
 

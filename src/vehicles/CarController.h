@@ -31,11 +31,6 @@ public:
     platform::Ref<platform::GameObject> carAddon;       ///< the detached add-on, or none
     bool blockDriveMode = false; ///< while true the player cannot switch modes
 
-    /// The scene's vehicle controller if there is one; never creates one.
-    static CarController* Find() {
-        return IsAwake() ? Instance() : platform::FindObjectOfType<CarController>();
-    }
-
     /// The vehicle on the map, or null.
     Car* CurrentCar() const { return currentCar.get(); }
     /// The current vehicle's type, None without a vehicle.

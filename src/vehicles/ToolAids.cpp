@@ -45,8 +45,7 @@ std::optional<float> ToolAids::ToolHeight() const {
 }
 
 void ToolAids::LateUpdate() {
-    CarController* cars = CarController::IsAwake() ? CarController::Instance()
-                                                   : platform::FindObjectOfType<CarController>();
+    CarController* cars = CarController::Find();
     bool atWork = cars && cars->GetDriveMode() == DrivingMode::WorkMode;
     std::optional<float> height;
     if (atWork && tool && Enabled()) height = ToolHeight();

@@ -10,8 +10,7 @@ namespace Construction {
 GW_REFLECT(MapButton) { t.Method("Click", &MapButton::Click); }
 
 void MapButton::Click() {
-    GUIController* gui = GUIController::IsAwake() ? GUIController::Instance()
-                                                  : platform::FindObjectOfType<GUIController>();
+    GUIController* gui = GUIController::Find();
     if (!gui) {
         platform::Log::Error("Map button: there is no screen manager");
         return;

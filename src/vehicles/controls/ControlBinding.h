@@ -18,9 +18,6 @@ inline bool IsBound(const platform::EventList& list, const platform::GameObject*
 }
 
 /// The scene's screen manager if there is one; never creates one (without it nobody listens).
-inline GUIController* FindGui() {
-    return GUIController::IsAwake() ? GUIController::Instance()
-                                    : platform::FindObjectOfType<GUIController>();
-}
+inline GUIController* FindGui() { return GUIController::Find(); }
 
 } // namespace Construction::controls_detail

@@ -23,8 +23,7 @@ namespace {
 
 GUIController* FindGui() {
     // Never creates a screen manager: without one no switch can reach the truck.
-    return GUIController::IsAwake() ? GUIController::Instance()
-                                    : platform::FindObjectOfType<GUIController>();
+    return GUIController::Find();
 }
 
 } // namespace
