@@ -1,6 +1,7 @@
 #include "gui/ScreenInfo.h"
 
 #include "gui/GUIController.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Text.h"
@@ -15,6 +16,7 @@ GW_REFLECT(ScreenInfo) {
     t.Field("stepCountedEvents", &ScreenInfo::stepCountedEvents);
     t.Field("hintText", &ScreenInfo::hintText);
     t.Field("toolReadout", &ScreenInfo::toolReadout);
+    t.Field("toolReadoutPanel", &ScreenInfo::toolReadoutPanel);
 }
 
 namespace {
@@ -80,9 +82,11 @@ void ScreenInfo::ShowToolHeight(float metres) {
     if (!line) return;
     line->SetText(ToolHeightText(metres));
     line->gameObject()->SetActive(true);
+    if (platform::GameObject* panel = toolReadoutPanel.get()) panel->SetActive(true);
 }
 
 void ScreenInfo::HideToolHeight() {
+    if (platform::GameObject* panel = toolReadoutPanel.get()) panel->SetActive(false);
     if (platform::Text* line = toolReadout.get()) line->gameObject()->SetActive(false);
 }
 

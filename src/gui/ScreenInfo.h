@@ -25,6 +25,9 @@ public:
     /// The readout of the tool's height above or depth below the ground; scene data, may be
     /// empty. It sits outside the counter's object, so it shows while the counter is hidden.
     platform::Ref<platform::Text> toolReadout;
+    /// The dark panel behind the readout, shown and hidden with it so the text reads over
+    /// a yellow machine as well as over the sky; scene data, may be empty.
+    platform::Ref<platform::GameObject> toolReadoutPanel;
     /// Keys of the readout's two texts, each followed by the metres.
     static inline const std::string TOOL_ABOVE_KEY = "aid.tool.above";
     static inline const std::string TOOL_BELOW_KEY = "aid.tool.below";

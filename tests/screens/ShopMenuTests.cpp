@@ -141,7 +141,7 @@ TEST(ShopPage, EachItemShowsItsLookInTheShopsOrder) {
         EXPECT_EQ(button->IsPressable(), look.pressable);
     }
     EXPECT_EQ(ShopPage::Button(2)->itemImage->sprite, "textures/cars/Roller.png");
-    EXPECT_EQ(ShopPage::Button(2)->costText->text, "150000");
+    EXPECT_EQ(ShopPage::Button(2)->costText->text, "$150 000");
     EXPECT_EQ(ShopPage::Cash(), "1 200 000");
     EXPECT_EQ(shop.events, std::vector<StoryEvent>{StoryEvent::ShopOpened});
 }

@@ -40,7 +40,7 @@ void ShopItemButton::ShowLook() {
     if (platform::Image* image = ownedImage.get())
         image->gameObject()->SetActive(!locked && purchased);
     if (forSale)
-        if (platform::Text* text = costText.get()) text->SetText(std::to_string(cost));
+        if (platform::Text* text = costText.get()) text->SetText("$" + MoneyText(cost));
     if (platform::Button* button = itemButton.get()) button->SetInteractable(forSale);
 }
 
