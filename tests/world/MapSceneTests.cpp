@@ -220,12 +220,13 @@ TEST_F(MapScene, EverySiteHasABoardAndEverySignReadsInBothLanguages) {
         ASSERT_NE(board, nullptr);
         EXPECT_NE(board->GetComponent<platform::WorldText>(), nullptr);
     }
-    for (const char* sign : {"Signs/PitJunctionSign", "Signs/EastJunctionSign",
-                             "Signs/DepotYardSign", "Depot/GarageHall/Name"})
+    for (const char* sign :
+         {"Signs/PitJunctionSign", "Signs/DumpJunctionSign", "Signs/EastJunctionSign",
+          "Signs/DepotYardSign", "Depot/GarageHall/Name"})
         EXPECT_NE(GameObject::Find(sign), nullptr) << sign;
 
     std::vector<platform::WorldText*> texts = platform::FindObjectsOfType<platform::WorldText>();
-    ASSERT_GE(texts.size(), 8u + 13u + 1u) << "boards, blades and the hall's name";
+    ASSERT_GE(texts.size(), 8u + 16u + 1u) << "boards, blades and the hall's name";
     auto* service = ZQ::Localization::LocalizationService::Instance();
     for (const char* language : {"English", "Chinese"}) {
         SCOPED_TRACE(language);

@@ -214,8 +214,9 @@ def prop_templates():
         box("RoofRight", [0, 8.6, -5], [31, 0.3, 10.6], [0.55, 0.18, 0.12, 1], euler=[-15, 0, 0]),
         box("Gable", [0, 8.4, 9.8], [30, 1.6, 0.4], CONCRETE),
         box("GableFront", [0, 8.4, -9.8], [30, 1.6, 0.4], CONCRETE),
-        box("Sign", [0, 7.2, -10.05], [9, 1.3, 0.1], YELLOW, shadows=False),
-        sign_text("Name", [0, 7.2, -10.11], "sign.depot.hall", DARK, 0.9, 8.4),
+        # The depot's name on the left pier, below the eaves, where the yard sees it.
+        box("Sign", [-11, 5.0, -10.05], [7.2, 1.5, 0.1], YELLOW, shadows=False),
+        sign_text("Name", [-11, 5.0, -10.11], "sign.depot.hall", DARK, 0.85, 6.6),
     ])
     t["heap"] = group("Heap", [0, 0, 0], [
         part("Soil", "sphere", [0, 0, 0], [9, 5, 8], DIRT_COLOR, collider=True),
@@ -848,7 +849,8 @@ def sites(heights):
     out = []
 
     # Depot: the garage hall, fuel tanks, cabins and the parked fleet's bays.
-    depot = [g("garage_hall", 0, 58, 180, "GarageHall"),
+    # The hall's doors and name face the yard (south).
+    depot = [g("garage_hall", 0, 58, 0, "GarageHall"),
              g("fuel_tank", -52, 20), g("fuel_tank", -58, 20),
              g("cabin", 52, 22, 90, "DepotOffice"), g("cabin", 52, -22, 90),
              g("pipe_stack", -55, -25), g("panel_stack", -55, -42, 90),
@@ -969,6 +971,8 @@ SITE_ENTRIES = [  # (site, key, the arriving road's last two points)
 JUNCTION_SIGNS = [
     ("PitJunctionSign", (182, 102), [("sign.site.pit", "PIT"), ("sign.site.dump", "DUMP"),
                                      ("sign.site.depot", (110, 110))]),
+    ("DumpJunctionSign", (320, 118), [("sign.site.pit", "PIT_J"), ("sign.site.depot", "E_J"),
+                                      ("sign.site.quarry", "E_J")]),
     ("EastJunctionSign", (322, -8), [("sign.site.dump", "DUMP"),
                                      ("sign.site.quarry", (330, -130)),
                                      ("sign.site.depot", "Y_E")]),
