@@ -5,6 +5,7 @@
 #include "platform/core/Reflect.h"
 #include "services/LocalizationService.h"
 
+#include "platform/render/WorldText.h"
 #include "platform/ui/Text.h"
 
 namespace ZQ::Localization {
@@ -27,6 +28,7 @@ void UILocalization::Initialize() {
         this, &UILocalization::OnChangeLocalization);
     listening_ = true;
     UiText = GetComponent<platform::Text>();
+    MeshText = GetComponent<platform::WorldText>();
 }
 
 void UILocalization::OnDestroy() {
@@ -35,7 +37,9 @@ void UILocalization::OnDestroy() {
             this, &UILocalization::OnChangeLocalization);
 }
 
-bool UILocalization::IsHasOutputHelper() const { return static_cast<bool>(UiText); }
+bool UILocalization::IsHasOutputHelper() const {
+    return static_cast<bool>(UiText) || static_cast<bool>(MeshText);
+}
 
 void UILocalization::OnChangeLocalization() { Localize(); }
 
@@ -63,10 +67,14 @@ void UILocalization::Localize() {
 }
 
 void UILocalization::SetTextValue(const std::string& text, bool missing) {
-    platform::Text* output = UiText.get();
-    if (!output) return;
-    output->SetText(text);
-    if (missing) output->color = platform::Color(1, 0, 0, 1);
+    if (platform::Text* output = UiText.get()) {
+        output->SetText(text);
+        if (missing) output->color = platform::Color(1, 0, 0, 1);
+    }
+    if (platform::WorldText* output = MeshText.get()) {
+        output->SetText(text);
+        if (missing) output->color = platform::Color(1, 0, 0, 1);
+    }
 }
 
 } // namespace ZQ::Localization

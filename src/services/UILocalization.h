@@ -6,15 +6,21 @@
 
 #include <string>
 
+namespace platform {
+class WorldText;
+}
+
 namespace ZQ::Localization {
 
-/// A label: fills the text element on its object with the text of its key, shows missing
-/// keys in red, and refreshes when the language changes.
+/// A label: fills the text elements on its object (a UI text, a text in the world) with the
+/// text of its key, shows missing keys in red, and refreshes when the language changes.
 class UILocalization : public platform::Behaviour {
     GW_OBJECT(UILocalization, platform::Behaviour)
 public:
     std::string _key;
     platform::Ref<platform::Text> UiText; ///< the UI text on this object, found on the first frame
+    /// The world text on this object (a sign's letters), found on the first frame.
+    platform::Ref<platform::WorldText> MeshText;
 
     const std::string& Key() const { return _key; }
     /// Sets the key and shows its text.
@@ -23,7 +29,7 @@ public:
     void Start() override;
     void OnDestroy() override;
 
-    /// Whether a text element is present.
+    /// Whether a text element (UI or world) is present.
     bool IsHasOutputHelper() const;
 
     /// Turns every backslash followed by 'n' into a line break; an empty text stays empty.

@@ -9,12 +9,16 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Instantiate.h"
 #include "platform/core/Log.h"
+#include "platform/io/Application.h"
 #include "platform/mesh/Terrain.h"
 #include "platform/physics/TerrainCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderTexture.h"
+#include "platform/render/WorldText.h"
 #include "profile/DataFolder.h"
 #include "screens/map/ScreenMap.h"
+#include "services/LocalizationService.h"
+#include "services/UILocalization.h"
 #include "support/ShippedContent.h"
 #include "support/TestWorld.h"
 #include "world/NearestNavPoint.h"
@@ -206,4 +210,44 @@ TEST_F(MapScene, MapCameraSeesTheWholeMapWithNorthUpAndTheMapScreenUsesIt) {
         if (auto* found = dynamic_cast<ScreenMap*>(screen.get())) map = found;
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->mapCamera.get(), camera);
+}
+
+TEST_F(MapScene, EverySiteHasABoardAndEverySignReadsInBothLanguages) {
+    for (const char* site : {"Depot", "ExcavationPit", "DumpSite", "TowerBlock", "RoadWorks",
+                             "RiverBridge", "Quarry", "OldTown"}) {
+        SCOPED_TRACE(site);
+        GameObject* board = GameObject::Find(std::string("Signs/") + site + "Board");
+        ASSERT_NE(board, nullptr);
+        EXPECT_NE(board->GetComponent<platform::WorldText>(), nullptr);
+    }
+    for (const char* sign :
+         {"Signs/PitJunctionSign", "Signs/DumpJunctionSign", "Signs/EastJunctionSign",
+          "Signs/DepotYardSign", "Depot/GarageHall/Name"})
+        EXPECT_NE(GameObject::Find(sign), nullptr) << sign;
+
+    std::vector<platform::WorldText*> texts = platform::FindObjectsOfType<platform::WorldText>();
+    ASSERT_GE(texts.size(), 8u + 16u + 1u) << "boards, blades and the hall's name";
+    auto* service = ZQ::Localization::LocalizationService::Instance();
+    for (const char* language : {"English", "Chinese"}) {
+        SCOPED_TRACE(language);
+        service->SetLocalization(language);
+        std::set<std::string> shown;
+        for (platform::WorldText* text : texts) {
+            SCOPED_TRACE(text->gameObject()->name);
+            auto* label = text->GetComponent<ZQ::Localization::UILocalization>();
+            ASSERT_NE(label, nullptr) << "every sign's text comes from the language file";
+            EXPECT_FALSE(ZQ::Localization::UILocalization::IsMissingText(text->text, label->Key()))
+                << label->Key();
+            const platform::TextLayout& layout = text->layout();
+            EXPECT_FALSE(layout.quads.empty());
+            EXPECT_EQ(layout.unknownGlyphs, 0) << text->text;
+            // Long names shrink to their board instead of running over its edges.
+            if (text->maxWidth > 0) {
+                EXPECT_LE(layout.boundsMax.x - layout.boundsMin.x, text->maxWidth + 1e-3f);
+            }
+            shown.insert(text->text);
+        }
+        EXPECT_GE(shown.size(), 9u) << "eight site names and the depot's";
+    }
+    service->SetLocalization("English");
 }

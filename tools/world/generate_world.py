@@ -214,7 +214,9 @@ def prop_templates():
         box("RoofRight", [0, 8.6, -5], [31, 0.3, 10.6], [0.55, 0.18, 0.12, 1], euler=[-15, 0, 0]),
         box("Gable", [0, 8.4, 9.8], [30, 1.6, 0.4], CONCRETE),
         box("GableFront", [0, 8.4, -9.8], [30, 1.6, 0.4], CONCRETE),
-        box("Sign", [0, 7.2, -10.05], [6, 1.0, 0.1], YELLOW, shadows=False),
+        # The depot's name on the left pier, below the eaves, where the yard sees it.
+        box("Sign", [-11, 5.0, -10.05], [7.2, 1.5, 0.1], YELLOW, shadows=False),
+        sign_text("Name", [-11, 5.0, -10.11], "sign.depot.hall", DARK, 0.85, 6.6),
     ])
     t["heap"] = group("Heap", [0, 0, 0], [
         part("Soil", "sphere", [0, 0, 0], [9, 5, 8], DIRT_COLOR, collider=True),
@@ -292,13 +294,74 @@ def prop_templates():
         box("Plate", [0, 1.35, 0], [0.4, 0.3, 0.03], YELLOW, shadows=False),
         box("Stripe", [0, 1.35, -0.02], [0.3, 0.08, 0.01], DARK, shadows=False),
     ])
-    t["stop_sign"] = group("SignBoard", [0, 0, 0], [
-        cylinder("Post", [0, 1.2, 0], 0.05, 2.4, STEEL),
-        box("Board", [0, 2.3, 0], [1.6, 0.9, 0.05], YELLOW, shadows=False),
-        box("Text", [0, 2.3, -0.03], [1.2, 0.12, 0.01], DARK, shadows=False),
-    ])
+    t.update(sign_templates())
     t["parked_truck"] = parked_truck()
     return t
+
+
+# Signs --------------------------------------------------------------------------------------------
+SIGN_GREEN = [0.05, 0.36, 0.20, 1]
+SIGN_WHITE = [0.96, 0.96, 0.94, 1]
+SIGN_INK = [0.08, 0.10, 0.16, 1]
+BOARD_Y = 2.6        # height of a site board's text above the ground
+BLADE_LENGTH = 2.8   # a direction blade, from the post to its tip
+SIGN_SIDE = 8.0      # a sign stands this far to the right of its road's centre line
+
+
+def sign_text(name, pos, key, color, size, max_width, double_sided=False, back_depth=0.0,
+              euler=None):
+    """Letters in the world with a localised key: they read for a viewer looking along the
+    object's forward (+z), so they sit just in front (-z) of their board's face."""
+    text = {"type": "WorldText", "color": r3(color), "characterSize": size,
+            "maxWidth": max_width}
+    if double_sided:
+        text["doubleSided"] = True
+        text["backDepth"] = back_depth
+    return group(name, pos, None, euler=euler,
+                 components=[text, {"type": "UILocalization", "_key": key}])
+
+
+def sign_templates():
+    """Site boards and direction signs. A sign's root carries its text, so that a placement
+    names its own key by overriding the root's UILocalization."""
+    t = {}
+    # A site board: white with a yellow band over dark letters, on two posts; the root is the
+    # middle of the letters, BOARD_Y above the ground.
+    board = group("SiteBoard", [0, 0, 0], [
+        box("Board", [0, 0.05, 0.06], [4.6, 1.7, 0.1], SIGN_WHITE, shadows=False),
+        box("Band", [0, 0.8, 0.05], [4.6, 0.22, 0.11], YELLOW, shadows=False),
+        box("Foot", [0, -0.74, 0.05], [4.6, 0.1, 0.11], DARK, shadows=False),
+        cylinder("PostLeft", [-1.9, -BOARD_Y / 2 + 0.2, 0.17], 0.07, BOARD_Y + 1.4, STEEL,
+                 collider=True),
+        cylinder("PostRight", [1.9, -BOARD_Y / 2 + 0.2, 0.17], 0.07, BOARD_Y + 1.4, STEEL,
+                 collider=True),
+    ], components=[{"type": "WorldText", "color": r3(SIGN_INK), "characterSize": 0.75,
+                    "maxWidth": 4.2},
+                   {"type": "UILocalization", "_key": "sign.site.depot"}])
+    t["site_board"] = board
+    # A direction blade: green, white letters on both faces, pointing along its +x from the
+    # post (the root is the middle of the letters).
+    half = BLADE_LENGTH / 2
+    t["direction_blade"] = group("DirectionBlade", [0, 0, 0], [
+        box("Blade", [-0.12, 0, 0.04], [BLADE_LENGTH - 0.24, 0.52, 0.06], SIGN_GREEN,
+            shadows=False),
+        # The point: a square turned on its corner, half of it past the blade's end.
+        box("Tip", [half - 0.24, 0, 0.04], [0.37, 0.37, 0.06], SIGN_GREEN, euler=[0, 0, 45],
+            shadows=False),
+    ], components=[{"type": "WorldText", "color": r3(SIGN_WHITE), "characterSize": 0.34,
+                    "maxWidth": BLADE_LENGTH - 0.6, "doubleSided": True, "backDepth": 0.08},
+                   {"type": "UILocalization", "_key": "sign.site.depot"}])
+    t["sign_post"] = group("SignPost", [0, 0, 0], [
+        cylinder("Post", [0, 2.2, 0], 0.07, 4.4, STEEL, collider=True),
+        part("Cap", "sphere", [0, 4.42, 0], [0.18, 0.18, 0.18], STEEL, shadows=False),
+    ])
+    return t
+
+
+def labelled(entry, key):
+    """A sign placement that shows its own key."""
+    entry["components"] = [{"type": "UILocalization", "_key": key}]
+    return entry
 
 
 def highlight_frame(obj_id, pos, size):
@@ -786,12 +849,13 @@ def sites(heights):
     out = []
 
     # Depot: the garage hall, fuel tanks, cabins and the parked fleet's bays.
-    depot = [g("garage_hall", 0, 58, 180, "GarageHall"),
+    # The hall's doors and name face the yard (south).
+    depot = [g("garage_hall", 0, 58, 0, "GarageHall"),
              g("fuel_tank", -52, 20), g("fuel_tank", -58, 20),
              g("cabin", 52, 22, 90, "DepotOffice"), g("cabin", 52, -22, 90),
              g("pipe_stack", -55, -25), g("panel_stack", -55, -42, 90),
              g("lamp_post", 42, 42, 225), g("lamp_post", -42, 42, 135), g("lamp_post", 42, -42, 315),
-             g("lamp_post", -42, -42, 45), g("stop_sign", 46, 6, 270),
+             g("lamp_post", -42, -42, 45),
              g("parked_truck", -20, -48, 0, "ParkedTruckA"),
              g("parked_truck", 0, -48, 0, "ParkedTruckB")]
     depot.append(box("Yard", [0, 0.025, -12], [96, 0.06, 100], [0.36, 0.36, 0.37, 1],
@@ -807,7 +871,7 @@ def sites(heights):
     # Excavation pit: the marked dig area, the truck bay, the pipe marker, spoil and cabins.
     pit = [g("cabin", 228, 165, 90, "PitCabin"), g("pipe_marker", 206, 212),
            g("pipe_marker", 214, 212), g("pipe_marker", 222, 212),
-           g("heap", 218, 228), g("stop_sign", 197, 152, 0),
+           g("heap", 218, 228),
            g("tree_pine", 150, 235), g("tree_pine", 142, 224), g("tree_round", 236, 236)]
     for k, (x, z) in enumerate([(176, 178), (204, 178), (176, 206), (204, 206), (196, 178),
                                 (190, 206), (176, 192), (204, 192)]):
@@ -830,8 +894,7 @@ def sites(heights):
 
     # Dump site: a fenced spoil area with heaps.
     dump = [g("heap", 380, 128), g("heap", 388, 100, 40), g("heap", 372, 86, 80),
-            g("gravel_heap", 395, 140), g("cabin", 345, 145, 0, "DumpCabin"),
-            g("stop_sign", 338, 100, 270)]
+            g("gravel_heap", 395, 140), g("cabin", 345, 145, 0, "DumpCabin")]
     x0, x1, z0, z1 = 342, 402, 76, 150
     dump += fence_line((x0, z1), (x1, z1), heights, "F")
     dump += fence_line((x1, z0), (x1, z1), heights, "F")
@@ -888,6 +951,89 @@ def sites(heights):
             g("tree_round", -240, 270), g("tree_round", -275, 232), g("barrier", -245, 248, 45)]
     out.append(group("OldTown", [0, 0, 0], town))
     return out
+
+
+# Site boards at each site's entry and direction signs at the junctions. Each site board stands
+# to the right of the road that arrives at the site, just before the road enters it, facing the
+# arriving driver.
+SITE_ENTRIES = [  # (site, key, the arriving road's last two points)
+    ("Depot", "sign.site.depot", "E_J", "Y_E"),
+    ("ExcavationPit", "sign.site.pit", "PIT_J", "PIT"),
+    ("DumpSite", "sign.site.dump", "PIT_J", "DUMP"),
+    ("TowerBlock", "sign.site.tower", "Y_N", "TOWER"),
+    ("RoadWorks", "sign.site.roadworks", "Y_W", "ROADWORKS"),
+    ("RiverBridge", "sign.site.bridge", "Y_S", "BRIDGE"),
+    ("Quarry", "sign.site.quarry", (330, -130), "QUARRY"),
+    ("OldTown", "sign.site.oldtown", "Y_NW", "OLDTOWN"),
+]
+# Direction signs: (name, post position, [(key, the point the blade points at)]), blades from
+# the top down. The depot's post in the yard names every road out of it.
+JUNCTION_SIGNS = [
+    ("PitJunctionSign", (182, 102), [("sign.site.pit", "PIT"), ("sign.site.dump", "DUMP"),
+                                     ("sign.site.depot", (110, 110))]),
+    ("DumpJunctionSign", (320, 118), [("sign.site.pit", "PIT_J"), ("sign.site.depot", "E_J"),
+                                      ("sign.site.quarry", "E_J")]),
+    ("EastJunctionSign", (322, -8), [("sign.site.dump", "DUMP"),
+                                     ("sign.site.quarry", (330, -130)),
+                                     ("sign.site.depot", "Y_E")]),
+    ("DepotYardSign", (-14, 4), [("sign.site.tower", "Y_N"), ("sign.site.pit", "Y_NE"),
+                                 ("sign.site.dump", "Y_E"), ("sign.site.quarry", "Y_SE"),
+                                 ("sign.site.bridge", "Y_S"), ("sign.site.roadworks", "Y_W"),
+                                 ("sign.site.oldtown", "Y_NW")]),
+]
+BLADE_TOP = 4.1       # height of the top blade on a post
+BLADE_STEP = 0.55     # blades apart on a post
+
+
+def site_entry(site, a, b):
+    """Where the road from a to b enters the site's levelled square (b itself when the road
+    stops short of it)."""
+    _, cx, cz, hx, hz = next(s for s in SITES if s[0] == site)
+
+    def inside(p):
+        return abs(p[0] - cx) < hx and abs(p[1] - cz) < hz
+
+    if not inside(b):
+        return b
+    lo, hi = 0.0, 1.0
+    for _ in range(30):
+        mid = (lo + hi) / 2
+        p = (a[0] + (b[0] - a[0]) * mid, a[1] + (b[1] - a[1]) * mid)
+        lo, hi = (lo, mid) if inside(p) else (mid, hi)
+    return (a[0] + (b[0] - a[0]) * hi, a[1] + (b[1] - a[1]) * hi)
+
+
+def sign_objects(heights):
+    out = []
+    for site, key, a, b in SITE_ENTRIES:
+        a, b = point(a), point(b)
+        dx, dz = b[0] - a[0], b[1] - a[1]
+        length = math.hypot(dx, dz)
+        dx, dz = dx / length, dz / length
+        ex, ez = site_entry(site, a, b)
+        # 4 m short of the entry, SIGN_SIDE to the driver's right (x, z) -> (z, -x).
+        x = ex - dx * 4 + dz * SIGN_SIDE
+        z = ez - dz * 4 - dx * SIGN_SIDE
+        yaw = math.degrees(math.atan2(dx, dz))
+        out.append(labelled(place("site_board", [x, height_at(heights, x, z) + BOARD_Y, z], yaw,
+                                  site + "Board"), key))
+    for name, (px, pz), blades in JUNCTION_SIGNS:
+        ground = height_at(heights, px, pz)
+        top = BLADE_TOP + max(0, len(blades) - 3) * BLADE_STEP
+        children = [place("sign_post", [0, 0, 0], scale=[1, (top + 0.4) / 4.4, 1])]
+        for i, (key, target) in enumerate(blades):
+            tx, tz = point(target)
+            dx, dz = tx - px, tz - pz
+            length = math.hypot(dx, dz)
+            dx, dz = dx / length, dz / length
+            reach = BLADE_LENGTH / 2 + 0.1
+            # The blade's +x points at the target: a turn of yaw takes +x to (cos, -sin).
+            yaw = math.degrees(math.atan2(-dz, dx))
+            blade = place("direction_blade", [dx * reach, top - i * BLADE_STEP, dz * reach], 0)
+            blade["transform"]["euler"] = [0, round(yaw, 2), 0]
+            children.append(labelled(blade, key))
+        out.append(group(name, [px, ground, pz], children))
+    return group("Signs", [0, 0, 0], out)
 
 
 def scatter_trees(heights, net):
@@ -1186,7 +1332,7 @@ def contract1(heights):
 # The scene -----------------------------------------------------------------------------------------
 WORLD_OBJECTS = ["DriveGui", "Ground", "Directional Light", "Main Camera", "Roads", "NavigationController",
                  "Depot", "ExcavationPit", "DumpSite", "TowerBlock", "RoadWorks", "RiverBridge",
-                 "Quarry", "OldTown", "Trees", "River", "MapCamera", "ScreenMap"]
+                 "Quarry", "OldTown", "Signs", "Trees", "River", "MapCamera", "ScreenMap"]
 
 
 def world_objects(heights, net):
@@ -1226,7 +1372,7 @@ def world_objects(heights, net):
                            "arrowTemplate": "templates/navigation/arrow.json"}],
            "children": nav_objects(net)}
     return [terrain_object(), light, camera, map_camera, road_objects(), nav] + sites(heights) + [
-        scatter_trees(heights, net), river_objects()]
+        sign_objects(heights), scatter_trees(heights, net), river_objects()]
 
 
 def write_json(path, data):

@@ -1,6 +1,7 @@
 // The passes of a frame: the sun and its shadow map, each camera's opaque meshes, terrain,
 // sky and blended parts, the UI, and reading pixels back.
 #include "platform/gl/internal/GlFrame.h"
+#include "platform/gl/internal/WorldTextDrawing.h"
 
 namespace platform::glframe {
 
@@ -351,6 +352,7 @@ void DrawCamera(GlRenderer& renderer, GlRenderer::State& s, size_t cameraIndex, 
     clock.End(RenderPass::Terrain);
     if (camera.clearFlags == CameraClearFlags::Skybox) DrawSky(s, view.viewProjection, sun);
     clock.End(RenderPass::Sky);
+    DrawWorldTexts(s.serial, {camera, view.viewProjection, sun.direction, sun.color}, *s.stats);
     DrawBlended(renderer, s, view, batches);
     clock.End(RenderPass::Effects);
     if (RenderTexture* target = camera.targetTexture.get()) target->drawn = true;
