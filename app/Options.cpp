@@ -126,7 +126,12 @@ int ApplyOptions(Options& options) {
     if (!options.contentDir.empty()) platform::Paths::SetContentRoot(options.contentDir);
     platform::Application::SetDebugBuild(options.debugBuild);
     platform::Application::SetVersion(GROUNDWORK_VERSION);
-    if (!options.ads.empty()) platform::AdsSdk::SetBackendOverride(options.ads);
+    // A scenario plays without a hand to close an advert page: its adverts close at once
+    // unless --ads asks for the house adverts.
+    if (!options.ads.empty())
+        platform::AdsSdk::SetBackendOverride(options.ads);
+    else if (!options.scenario.empty())
+        platform::AdsSdk::SetBackendOverride("scripted");
     if (!options.debugAds.empty()) platform::AdsSdk::SetDebugAdsOverride(options.debugAds == "on");
     // A headless run (tests, tools) never schedules real desktop notifications.
     if (!options.reminders.empty())
