@@ -132,8 +132,12 @@ bool HouseAdsSdk::ShowPage(Kind kind, const std::string& unit) {
     if (auto* badge = ChildComponent<Text>(page, "Panel/Badge"))
         badge->SetText(
             Lookup(kind == Kind::Rewarded ? "ads.house.rewardedBadge" : "ads.house.badge"));
-    if (auto* close = ChildComponent<Button>(page, "Panel/CloseButton"))
+    if (auto* close = ChildComponent<Button>(page, "Panel/CloseButton")) {
         close->onClick.AddListener([this] { ClosePage(false); });
+        // Alone on an interstitial's page, the close button sits in the middle.
+        if (auto* rect = close->GetComponent<RectTransform>(); rect && kind == Kind::Interstitial)
+            rect->anchoredPosition.x = 0;
+    }
     if (Transform* reward = page->transform()->Find("Panel/RewardButton")) {
         reward->gameObject()->SetActive(kind == Kind::Rewarded);
         if (auto* button = reward->gameObject()->GetComponent<Button>())

@@ -28,8 +28,11 @@ bool OpenUrl::IsOpenable(const std::string& address) {
 
 bool OpenUrl::Open(const std::string& address) {
     if (!IsOpenable(address)) {
-        Log::Warning("The link is not opened: \"" + address.substr(0, 200) +
-                     "\" is not an address the game opens");
+        // The address may hold anything: only its printable start goes into the log.
+        std::string shown;
+        for (char c : address.substr(0, 200))
+            shown += (c < ' ' || c == 127) ? '?' : c;
+        Log::Warning("The link is not opened: \"" + shown + "\" is not an address the game opens");
         return false;
     }
     if (Handler()) return Handler()(address);
