@@ -41,6 +41,7 @@ public:
         enum class Kind { Body, Stall, Huge, HugeWithoutLength } kind = Kind::Body;
         int status = 200;
         std::string body;
+        std::string location; ///< a redirect's target
     };
 
     LocalServer() {
@@ -104,9 +105,11 @@ private:
         }
         switch (route.kind) {
         case Route::Kind::Body:
-            Send(client, "HTTP/1.1 " + std::to_string(route.status) +
-                             " X\r\nContent-Length: " + std::to_string(route.body.size()) +
-                             "\r\nConnection: close\r\n\r\n" + route.body);
+            Send(client,
+                 "HTTP/1.1 " + std::to_string(route.status) + " X\r\n" +
+                     (route.location.empty() ? "" : "Location: " + route.location + "\r\n") +
+                     "Content-Length: " + std::to_string(route.body.size()) +
+                     "\r\nConnection: close\r\n\r\n" + route.body);
             break;
         case Route::Kind::Stall:
             ++holding_;
@@ -244,6 +247,12 @@ TEST(CrossPromoDownloads, AListAndAPictureShowTheBannerAndEveryFailureLeavesItHi
     server.Set("/giant/groundwork/android", list("/giant.png"));
     server.Set("/giant.png", {Kind::Body, 200, GiantPng()});
     server.Set("/empty/groundwork/android", {Kind::Body, 200, ""});
+    // Two redirects are followed; a loop ends at the redirect limit; no other scheme is
+    // followed.
+    server.Set("/moved/groundwork/android", {Kind::Body, 302, "", "/moved2"});
+    server.Set("/moved2", {Kind::Body, 301, "", "/good/groundwork/android"});
+    server.Set("/loop/groundwork/android", {Kind::Body, 302, "", "/loop/groundwork/android"});
+    server.Set("/elsewhere/groundwork/android", {Kind::Body, 302, "", "file:///etc/passwd"});
     server.Set("/onlyself/groundwork/android",
                {Kind::Body, 200, base + "/pic.png;org.groundwork.game"});
 
@@ -253,6 +262,8 @@ TEST(CrossPromoDownloads, AListAndAPictureShowTheBannerAndEveryFailureLeavesItHi
     EXPECT_EQ(good.appUrl, "market://details?id=com.other.game");
     EXPECT_EQ(good.pictureWidth, 64);
     EXPECT_EQ(good.line, "");
+    Outcome moved = Play(server, "/moved/{0}/{1}");
+    EXPECT_TRUE(moved.shown) << moved.line;
 
     struct Case {
         const char* path;
