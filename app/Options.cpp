@@ -5,6 +5,8 @@
 #include "platform/core/Resources.h"
 #include "platform/io/Application.h"
 #include "platform/io/Paths.h"
+#include "platform/services/AdsSdk.h"
+#include "platform/services/Reminders.h"
 
 #include <CLI/CLI.hpp>
 
@@ -63,6 +65,15 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     app.add_option("--screenshot-dir", options.screenshotDir,
                    "Folder of the --screenshot-every pictures and of a scenario's screenshot "
                    "steps (default: shots)");
+    app.add_option("--ads", options.ads, "Advert service: house (the game's own) or scripted")
+        ->check(CLI::IsMember({"house", "scripted"}));
+    app.add_option("--debug-ads", options.debugAds,
+                   "on: the fake advert page stands in for every advert; off: real adverts")
+        ->check(CLI::IsMember({"on", "off"}));
+    app.add_option("--reminders", options.reminders,
+                   "Where reminders go: desktop (notifications on user timers) or file "
+                   "(reminders.json in the data folder)")
+        ->check(CLI::IsMember({"desktop", "file"}));
     auto* windowed = app.add_flag("--windowed", options.windowed, "Start in a window");
     app.add_flag("--fullscreen", options.fullscreen, "Start full screen")->excludes(windowed);
     try {
@@ -115,6 +126,18 @@ int ApplyOptions(Options& options) {
     if (!options.contentDir.empty()) platform::Paths::SetContentRoot(options.contentDir);
     platform::Application::SetDebugBuild(options.debugBuild);
     platform::Application::SetVersion(GROUNDWORK_VERSION);
+    // A scenario plays without a hand to close an advert page: its adverts close at once
+    // unless --ads asks for the house adverts.
+    if (!options.ads.empty())
+        platform::AdsSdk::SetBackendOverride(options.ads);
+    else if (!options.scenario.empty())
+        platform::AdsSdk::SetBackendOverride("scripted");
+    if (!options.debugAds.empty()) platform::AdsSdk::SetDebugAdsOverride(options.debugAds == "on");
+    // A headless run (tests, tools) never schedules real desktop notifications.
+    if (!options.reminders.empty())
+        platform::ReminderService::SetBackendOverride(options.reminders);
+    else if (options.headless)
+        platform::ReminderService::SetBackendOverride("file");
 
     std::string content = platform::Paths::ContentRoot();
     std::error_code ignored;

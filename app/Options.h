@@ -38,6 +38,9 @@ struct Options {
     bool mapSnapshot = false;
     bool carPictures = false;
     bool menuPictures = false;
+    std::string ads;       ///< "house" or "scripted"; empty: the scene's (scenarios: scripted)
+    std::string debugAds;  ///< "on" or "off": the fake advert page; empty: the scene's
+    std::string reminders; ///< "desktop" or "file"; empty: chosen (a headless run: file)
     double screenshotEvery = 0;
     std::string screenshotDir = "shots";
 

@@ -19,13 +19,19 @@ void ScreenAutoComplete::OnEnable() {
     if (failSound) failSound->Play();
 }
 
+void ScreenAutoComplete::OnDestroy() {
+    ZQAdsManager::UnsubscribeInterstitialCompleted(this, &ScreenAutoComplete::GoToNextMission);
+}
+
 void ScreenAutoComplete::ShowAdsClick() {
     if (GameManager::Instance()->IsDebug()) {
         GoToNextMission();
         return;
     }
+    // One subscription however often the button is pressed: the mission is skipped once.
+    ZQAdsManager::UnsubscribeInterstitialCompleted(this, &ScreenAutoComplete::GoToNextMission);
     ZQAdsManager::SubscribeInterstitialCompleted(this, &ScreenAutoComplete::GoToNextMission);
-    ZQAdsManager::Instance()->ShowInterstitial();
+    if (!ZQAdsManager::RequestInterstitial()) GoToNextMission();
 }
 
 void ScreenAutoComplete::TryAgain() {

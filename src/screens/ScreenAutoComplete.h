@@ -12,6 +12,9 @@ public:
     platform::Ref<platform::AudioSource> failSound;
 
     void OnEnable() override;
+    /// A screen that goes with its scene while it waits for an advert leaves the advert
+    /// event, which outlives scenes.
+    void OnDestroy() override;
     /// Skips the mission after an interstitial has closed (at once with the debug switch).
     void ShowAdsClick();
     /// Replays the mission, this time without the offer.

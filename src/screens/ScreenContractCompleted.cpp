@@ -57,7 +57,7 @@ void ScreenContractCompleted::OnShow() {
 }
 
 void ScreenContractCompleted::OnMenuClick() {
-    ZQAdsManager::Instance()->ShowInterstitial();
+    ZQAdsManager::RequestInterstitial();
     ScreenLoading::LeaveForMenu();
     // Taken out first: a second click pays nothing twice.
     auto action = std::move(onClick);

@@ -25,7 +25,7 @@ void ScreenLose::OnShow() {
 }
 
 void ScreenLose::OnMenuClick() {
-    ZQAdsManager::Instance()->ShowInterstitial();
+    ZQAdsManager::RequestInterstitial();
     ScreenLoading::LeaveForMenu();
 }
 

@@ -49,8 +49,7 @@ void ScreenMissionText::SetNextSlide() {
         GUIController::Instance()->HideAllScreens();
     MissionController* missions = MissionController::Find();
     Mission* mission = missions ? missions->CurrentMission() : nullptr;
-    if (mission && mission->GetCarType() != CarType::None)
-        ZQAdsManager::Instance()->ShowInterstitial();
+    if (mission && mission->GetCarType() != CarType::None) ZQAdsManager::RequestInterstitial();
     // Taken out first: a continuation runs once, even if the continue control is pressed again.
     auto continuation = std::move(onTextRead);
     onTextRead = nullptr;

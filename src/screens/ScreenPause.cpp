@@ -62,7 +62,7 @@ bool ScreenPause::OnBack() {
 void ScreenPause::OnResumeClick() { GUIController::Instance()->ReturnToPrevious(); }
 
 void ScreenPause::OnMenuClick() {
-    ZQAdsManager::Instance()->ShowInterstitial();
+    ZQAdsManager::RequestInterstitial();
     ScreenLoading::LeaveForMenu();
 }
 

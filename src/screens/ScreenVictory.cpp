@@ -17,8 +17,7 @@ namespace {
 void InterstitialForVehicleMission() {
     MissionController* missions = MissionController::Find();
     Mission* mission = missions ? missions->CurrentMission() : nullptr;
-    if (mission && mission->GetCarType() != CarType::None)
-        ZQAdsManager::Instance()->ShowInterstitial();
+    if (mission && mission->GetCarType() != CarType::None) ZQAdsManager::RequestInterstitial();
 }
 } // namespace
 

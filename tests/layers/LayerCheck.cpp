@@ -191,7 +191,8 @@ bool IsEngineLibraryHeader(const std::string& include) {
         R"(|^(GL|GLES[0-9]*|EGL|KHR|glad|GLFW|epoxy)/.*$|^gl[a-z]*\.h$)" // OpenGL and loaders
         R"(|^(bullet|Bullet[A-Za-z0-9]*|LinearMath)/.*$|^bt[A-Z][A-Za-z0-9_]*\.h$)" // Bullet
         R"(|^(imgui|backends)/.*$|^imgui[^/]*\.h$)"                                 // ImGui
-        R"(|^stb/.*$|^stb_[^/]*\.h$|^fontconfig/.*$)", // images and fonts
+        R"(|^stb/.*$|^stb_[^/]*\.h$|^fontconfig/.*$)" // images and fonts
+        R"(|^curl/.*$)",                              // downloads
         std::regex::icase);
     std::string path = fs::path(include).lexically_normal().generic_string();
     while (path.rfind("./", 0) == 0)

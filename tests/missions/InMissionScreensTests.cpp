@@ -23,7 +23,7 @@ using testing_support::MissionWorld;
 
 namespace {
 
-int Ads() { return ZQAdsManager::Instance()->interstitialsShown; }
+int Ads() { return MissionWorld::InterstitialsShown(); }
 
 // A controller holding a contract of its own (no template) whose single mission has the
 // given vehicle type, started and past its briefing.

@@ -303,13 +303,46 @@ TEST(MissionController, AcceptingTheOfferClearsTheCounterAndCompletesTheMission)
     game.test.Simulate(0.4f);
     game.ReadBriefing();
     ASSERT_TRUE(game.Shows(game.autoComplete));
-    const int ads = ZQAdsManager::Instance()->interstitialsShown;
+    const int ads = MissionWorld::InterstitialsShown();
     game.autoComplete->ShowAdsClick();
-    EXPECT_EQ(ZQAdsManager::Instance()->interstitialsShown, ads + 1);
+    EXPECT_EQ(MissionWorld::InterstitialsShown(), ads + 1);
     EXPECT_EQ(game.profile->failedMissionCount, 0);
     EXPECT_TRUE(game.test.Logged(LogLevel::Info, "Force complete mission 0"));
     EXPECT_TRUE(game.Shows(game.victory));
     EXPECT_FALSE(ZQAdsManager::InterstitialCompleted.HasSubscribers());
+}
+
+// However often the offer's button is pressed while no advert has closed, the mission is
+// skipped once; a game without an ads manager skips at once.
+TEST(MissionController, TheOfferSkipsOnceHoweverOftenItIsPressedAndWithoutAnAdsManagerAtOnce) {
+    for (bool withAds : {true, false}) {
+        MissionWorld game;
+        GameManager::Instance()->SetIsDebug(false);
+        if (!withAds) platform::Destroy(game.ads->gameObject());
+        game.profile->FailMission(true);
+        game.StartController(game.WriteContract(1, 100, {2, 2}), 0);
+        game.test.Simulate(0.4f);
+        game.ReadBriefing();
+        ASSERT_TRUE(game.Shows(game.autoComplete));
+        if (withAds) {
+            auto* service = dynamic_cast<platform::ScriptedAdsSdk*>(game.ads->sdk());
+            service->displaysSucceed = false;
+            game.autoComplete->ShowAdsClick();
+            game.autoComplete->ShowAdsClick();
+            EXPECT_EQ(ZQAdsManager::InterstitialCompleted.Count(), 1u);
+            EXPECT_TRUE(game.Shows(game.autoComplete)) << "no advert has closed yet";
+            service->displaysSucceed = true;
+            game.autoComplete->ShowAdsClick();
+        } else {
+            game.autoComplete->ShowAdsClick();
+        }
+        int skips = 0;
+        for (const auto& entry : platform::Log::Captured())
+            skips += entry.text == "Force complete mission 0";
+        EXPECT_EQ(skips, 1) << (withAds ? "with" : "without") << " an ads manager";
+        EXPECT_TRUE(game.Shows(game.victory));
+        EXPECT_FALSE(ZQAdsManager::InterstitialCompleted.HasSubscribers());
+    }
 }
 
 TEST(MissionController, TryAgainOnTheOfferPlaysTheMissionAndTheOfferComesBackAfterTheNextFailure) {

@@ -49,11 +49,19 @@ MissionWorld::MissionWorld(bool withCompletedScreen) {
     autoComplete = AddScreen<ScreenAutoComplete>("AutoComplete");
     if (withCompletedScreen) completed = AddScreen<ScreenContractCompleted>("Completed");
     AddScreen<ScreenLoading>("Loading");
+    ads = test.Make<ZQAdsManager>("Ads");
+    ads->adsBackend = "scripted";
     gui = GUIController::Instance();
     for (auto& screen : gui->screens)
         if (screen && screen.get() != info) screen->gameObject()->SetActive(false);
     profile = PlayerProfile::Activate();
     test.Step();
+}
+
+int MissionWorld::InterstitialsShown() {
+    ZQAdsManager* manager = ZQAdsManager::Instance();
+    auto* service = manager ? dynamic_cast<platform::ScriptedAdsSdk*>(manager->sdk()) : nullptr;
+    return service ? service->Count("show interstitial " + manager->interstitialId) : -1;
 }
 
 MissionWorld::~MissionWorld() {

@@ -17,6 +17,7 @@
 #include "screens/ScreenLose.h"
 #include "screens/ScreenMissionText.h"
 #include "screens/ScreenVictory.h"
+#include "services/ZQAdsManager.h"
 #include "support/TestWorld.h"
 
 #include <string>
@@ -74,6 +75,11 @@ struct MissionWorld {
     Construction::ScreenAutoComplete* autoComplete = nullptr;
     Construction::ScreenContractCompleted* completed = nullptr;
     platform::Text* infoText = nullptr;
+    /// The ads manager, on the scripted advert service (every advert shows and closes at once).
+    Construction::ZQAdsManager* ads = nullptr;
+
+    /// How many interstitials the screens asked the advert service for.
+    static int InterstitialsShown();
 
     explicit MissionWorld(bool withCompletedScreen = true);
     ~MissionWorld();

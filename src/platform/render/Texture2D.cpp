@@ -125,6 +125,20 @@ Texture2D* Texture2D::Load(std::string_view contentPath) {
     return result;
 }
 
+Texture2D* Texture2D::Put(std::string_view name, Bitmap image) {
+    auto& cache = Cache().byPath;
+    auto found = cache.find(name);
+    if (found == cache.end() || !found->second) {
+        if (found != cache.end()) cache.erase(found);
+        auto texture = std::make_unique<Texture2D>();
+        texture->path = std::string(name);
+        found = cache.emplace(std::string(name), std::move(texture)).first;
+    }
+    found->second->SetBitmap(std::move(image));
+    found->second->Apply();
+    return found->second.get();
+}
+
 void Texture2D::ClearCache() { Cache().byPath.clear(); }
 
 } // namespace platform

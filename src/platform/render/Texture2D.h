@@ -42,6 +42,9 @@ public:
     /// A texture by content path ("textures/grass.png"), cached. A missing or unreadable file
     /// gives one error line and the shared magenta texture, so the mistake shows on screen.
     static Texture2D* Load(std::string_view contentPath);
+    /// Keeps a picture made at run time (a downloaded one) under a name that Load, and so
+    /// every Image and RawImage, then finds; a second Put under the name replaces it.
+    static Texture2D* Put(std::string_view name, Bitmap image);
     static Texture2D* magenta();
     static Texture2D* white();
     /// Forgets cached textures (tests that rewrite content).
