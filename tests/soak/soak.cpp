@@ -14,6 +14,8 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Screen.h"
 #include "platform/scenario/ScenarioRunner.h"
+#include "platform/services/AdsSdk.h"
+#include "platform/services/Reminders.h"
 #include "platform/ui/UiContext.h"
 
 #include <chrono>
@@ -155,6 +157,10 @@ int main(int argc, char** argv) {
     if (!options.contentDir.empty()) platform::Paths::SetContentRoot(options.contentDir);
     platform::Resources::SetContentRoot(platform::Paths::ContentRoot());
     platform::AudioDevice::SetSilent(true);
+    // Scenarios play without a hand to close an advert page or a desktop to remind: as in the
+    // game's own scenario runs, adverts close at once and reminders go to a file.
+    platform::AdsSdk::SetBackendOverride("scripted");
+    platform::ReminderService::SetBackendOverride("file");
     platform::NullRenderer renderer;
     platform::Renderer::SetCurrent(&renderer);
 
