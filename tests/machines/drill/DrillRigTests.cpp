@@ -162,7 +162,9 @@ TEST(DrillRig, LeversMoveEachJointWithinItsLimitsAndTheDrillSpinsWithItsTravel) 
 
     s.gui->RaiseGuiEvent("Hook", 1.0f);
     s.gui->RaiseGuiEvent("Tube", 1.0f);
-    s.test.Step(300);
+    s.test.Step(10);
+    EXPECT_GT(s.rig.sound->time(), 8 * kDt) << "the loop runs on, not started over each frame";
+    s.test.Step(290);
     EXPECT_FLOAT_EQ(rig->currentHookOffset.y, 5);
     EXPECT_FLOAT_EQ(s.hook->localPosition().y, 17);
     EXPECT_FLOAT_EQ(rig->currentTubeOffset.y, 10);
