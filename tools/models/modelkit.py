@@ -259,3 +259,100 @@ def export(nodes, path):
             obj.data.calc_loop_triangles()
             triangles += len(obj.data.loop_triangles)
     print("model %s: %d nodes, %d triangles" % (path, len(bpy.data.objects), triangles))
+
+
+def belt(node, half, radius, width, count, centre_y=None, shoe=0.19):
+    """Track shoes on a stadium-shaped belt in the node's yz plane: the straight runs are
+    2 * half long, the bends have `radius`, the belt is `width` wide along x and centred on
+    y = centre_y (the radius when not given), with `count` shoes and their guide lugs."""
+    if centre_y is None:
+        centre_y = radius
+    length = 4 * half + 2 * math.pi * radius
+    for i in range(count):
+        s = i * length / count
+        if s < 2 * half:
+            z, y, ty, tz = -half + s, centre_y - radius, 0.0, 1.0
+        elif s < 2 * half + math.pi * radius:
+            a = (s - 2 * half) / radius
+            z, y = half + radius * math.sin(a), centre_y - radius * math.cos(a)
+            ty, tz = math.sin(a), math.cos(a)
+        elif s < 4 * half + math.pi * radius:
+            z, y, ty, tz = half - (s - 2 * half - math.pi * radius), centre_y + radius, 0.0, -1.0
+        else:
+            a = (s - 4 * half - math.pi * radius) / radius
+            z, y = -half - radius * math.sin(a), centre_y + radius * math.cos(a)
+            ty, tz = -math.sin(a), -math.cos(a)
+        ny, nz = y - centre_y, z - max(-half, min(half, z))
+        n = math.hypot(ny, nz) or 1.0
+        ny, nz = ny / n, nz / n
+        if abs(z) < half and abs(y - centre_y) > radius - 0.01:
+            ny, nz = (1.0 if y > centre_y else -1.0), 0.0
+        angle = math.degrees(math.atan2(-ty, tz))
+        node.box("Track", (0, y, z), (width, 0.06, shoe), bevel=0.01, euler=(angle, 0, 0))
+        node.box("Track", (0, y + ny * 0.045, z + nz * 0.045), (width, 0.04, shoe * 0.25),
+                 euler=(angle, 0, 0))
+        node.box("DarkSteel", (0, y - ny * 0.05, z - nz * 0.05), (width * 0.27, 0.05, shoe * 0.8),
+                 euler=(angle, 0, 0))
+
+
+def crawler(node, x, half, radius, width, rollers):
+    """One side frame of a crawler undercarriage at x: the frame, the idler in front, the
+    toothed sprocket at the rear and `rollers` bottom rollers, in the node's frame."""
+    node.box("DarkSteel", (x, radius, 0), (width * 0.55, radius * 0.95, 2 * half), bevel=0.05)
+    node.cylinder("DarkSteel", (x - width * 0.22, radius, half), (x + width * 0.22, radius, half),
+                  radius * 0.8, segments=20)
+    node.cylinder("Steel", (x - width * 0.3, radius, half), (x + width * 0.3, radius, half),
+                  radius * 0.22, segments=10)
+    teeth = []
+    for k in range(22):
+        a = k * math.pi * 2 / 22
+        r = radius * (0.9 if k % 2 == 0 else 0.74)
+        teeth.append((-half + r * math.cos(a), radius + r * math.sin(a)))
+    node.prism("DarkSteel", teeth, "x", x - width * 0.12, x + width * 0.12)
+    node.cylinder("Steel", (x - width * 0.3, radius, -half), (x + width * 0.3, radius, -half),
+                  radius * 0.35, segments=12)
+    for k in range(rollers):
+        z = -half + 0.6 * radius + k * (2 * half - 1.2 * radius) / max(rollers - 1, 1)
+        node.cylinder("Steel", (x - width * 0.25, radius * 0.35, z),
+                      (x + width * 0.25, radius * 0.35, z), radius * 0.25, segments=12)
+
+
+def cab(node, centre, size, door_side=-1):
+    """An operator's cab: body, roof, glass on every side proud of the frame, mirror arms,
+    a grab handle and two work lights on the roof; `centre` is the middle of its floor."""
+    cx, cy, cz = centre
+    w, h, d = size
+    node.box("Paint", (cx, cy + h / 2, cz), (w, h, d), bevel=0.05)
+    node.box("Paint", (cx, cy + h + 0.03, cz), (w + 0.08, 0.06, d + 0.1), bevel=0.02)
+    node.box("Glass", (cx, cy + h * 0.6, cz + d / 2 + 0.01), (w * 0.84, h * 0.6, 0.02))
+    node.box("Glass", (cx, cy + h * 0.6, cz - d / 2 - 0.01), (w * 0.8, h * 0.4, 0.02))
+    for side in (-1, 1):
+        node.box("Glass", (cx + side * (w / 2 + 0.01), cy + h * 0.6, cz), (0.02, h * 0.55, d * 0.8))
+        node.cylinder("Plastic", (cx + side * w / 2, cy + h * 0.85, cz + d / 2 - 0.05),
+                      (cx + side * (w / 2 + 0.28), cy + h * 0.92, cz + d / 2), 0.015, segments=6)
+        node.box("Plastic", (cx + side * (w / 2 + 0.3), cy + h * 0.8, cz + d / 2),
+                 (0.03, 0.28, 0.17), bevel=0.01)
+        node.box("Plastic", (cx + side * w * 0.32, cy + h + 0.12, cz + d / 2 - 0.05),
+                 (0.18, 0.13, 0.1), bevel=0.015)
+        node.box("Lamp", (cx + side * w * 0.32, cy + h + 0.12, cz + d / 2 + 0.005),
+                 (0.14, 0.09, 0.015))
+    node.box("Plastic", (cx + door_side * (w / 2 + 0.02), cy + h * 0.45, cz - d * 0.1),
+             (0.03, 0.04, 0.18))
+
+
+def beacon(node, position, radius=0.09):
+    """An orange rotating beacon on a black base."""
+    x, y, z = position
+    node.cylinder("Plastic", (x, y, z), (x, y + 0.05, z), radius * 1.3, segments=12)
+    node.cylinder("Beacon", (x, y + 0.05, z), (x, y + 0.05 + radius * 1.9, z), radius,
+                  segments=12, radius1=radius * 0.7)
+
+
+def handrail(node, points, height, radius=0.025):
+    """A handrail along a polyline of floor points: posts at every point, a top and a mid rail."""
+    for x, y, z in points:
+        node.cylinder("Paint", (x, y, z), (x, y + height, z), radius, segments=6)
+    for (x0, y0, z0), (x1, y1, z1) in zip(points, points[1:]):
+        node.cylinder("Paint", (x0, y0 + height, z0), (x1, y1 + height, z1), radius, segments=6)
+        node.cylinder("Paint", (x0, y0 + height * 0.5, z0), (x1, y1 + height * 0.5, z1),
+                      radius * 0.8, segments=6)
