@@ -17,6 +17,10 @@ namespace {
 constexpr int kRopeSolverIterations = 30;
 /// An anchor jump longer than this within one step is a placement by code, not a motion.
 constexpr float kTeleportDistance = 3.0f; // m
+/// How much nearer than its length the load must come before the rope counts as slack.
+constexpr float kSlack = 0.02f; // m
+/// The fastest a rope takes in a load that hangs lower than its length.
+constexpr float kMaxReelSpeed = 5.0f; // m/s
 } // namespace
 
 GW_REFLECT(RopeJoint) {
@@ -147,34 +151,63 @@ void PhysicsWorld::Impl::UpdateRopes(float dt) {
             rope.anchorInWorld = true;
         }
 
-        const Vector3 tieWorld = joint->WorldHangPoint();
-        if (joint->length <= 0) joint->length = (anchorAt - tieWorld).magnitude();
-        const float ropeLength = joint->length;
-        // The link's pivot in the load's frame: the point one rope length above the tie point
-        // along the load's up axis (the load's frame is centred on its centre of mass).
-        const btVector3 pivotInLoad =
-            ToBt(joint->hangPoint + Vector3(0, ropeLength, 0) - body->com);
-        if (!rope.link) {
-            rope.link = std::make_unique<btPoint2PointConstraint>(load, anchorBody, pivotInLoad,
-                                                                  btVector3(0, 0, 0));
-            // The tie point sits a rope length away from the load's centre, so the link's rows
-            // are strongly coupled through the load's turning: it gets more solver passes
-            // than the world's default (three rows only, cheap) to hold its length.
-            rope.link->setOverrideNumSolverIterations(kRopeSolverIterations);
-            rope.link->setParam(BT_CONSTRAINT_ERP, 0.8f);
-            rope.link->setParam(BT_CONSTRAINT_CFM, 0.0f);
-            world->addConstraint(rope.link.get(), true);
-            rope.hanging = body;
+        // The tie point from the simulated pose (the transform may lag a placement above).
+        const btTransform& pose = load.getWorldTransform();
+        const btVector3 tieInLoad = ToBt(joint->hangPoint - body->com);
+        const Vector3 tieWorld = FromBt(pose * tieInLoad);
+        const Vector3 toAnchor = anchorAt - tieWorld;
+        const float distance = toAnchor.magnitude();
+        if (joint->length <= 0) joint->length = distance;
+        // A rope much shorter than the load's distance (a jump of the length set by code) is
+        // reeled in at a winch's pace, not snapped in one step.
+        const float ropeLength = std::max(joint->length, distance - kMaxReelSpeed * dt);
+
+        // A rope only pulls: while the load is nearer the anchor than the rope is long (it
+        // rests on the ground, or bounced up off a wall) the link lets go, so the rope never
+        // presses a load into what holds it up. It takes hold again once taut.
+        const bool slack = distance < ropeLength - std::max(kSlack, 0.002f * ropeLength);
+        if (rope.link && slack) {
+            rope.link->setEnabled(false);
+        } else if (!slack) {
+            if (!rope.link || !rope.link->isEnabled()) {
+                // Taking hold: the rope leaves the tie point towards the anchor, whichever way
+                // the load lies; from now on that direction turns with the load.
+                const Vector3 direction = distance > 1e-4f ? toAnchor / distance : Vector3(0, 1, 0);
+                rope.directionInLoad =
+                    FromBt(pose.getBasis().transpose() * ToBt(direction)).normalized();
+                rope.linkLength = -1;
+                load.activate(true);
+            }
+            // The link's pivot in the load's frame: one rope length from the tie point along
+            // the rope (the load's frame is centred on its centre of mass).
+            const btVector3 pivotInLoad = tieInLoad + ToBt(rope.directionInLoad * ropeLength);
+            if (!rope.link) {
+                rope.link = std::make_unique<btPoint2PointConstraint>(load, anchorBody, pivotInLoad,
+                                                                      btVector3(0, 0, 0));
+                // The pivot sits a rope length away from the load's centre, so the link's rows
+                // are strongly coupled through the load's turning: it gets more solver passes
+                // than the world's default (three rows only, cheap).
+                rope.link->setOverrideNumSolverIterations(kRopeSolverIterations);
+                rope.link->setParam(BT_CONSTRAINT_ERP, 0.8f);
+                rope.link->setParam(BT_CONSTRAINT_CFM, 0.0f);
+                world->addConstraint(rope.link.get(), true);
+                rope.hanging = body;
+            } else if (rope.linkLength != ropeLength) {
+                rope.link->setPivotA(pivotInLoad);
+                load.activate(true);
+            }
             rope.linkLength = ropeLength;
-        } else if (rope.linkLength != ropeLength) {
-            rope.link->setPivotA(pivotInLoad);
-            rope.linkLength = ropeLength;
+            rope.link->setEnabled(true);
+        }
+        if (slack) {
+            if (anchorVelocity.sqrMagnitude() > 1e-8f) load.activate(true);
+            continue;
         }
 
         // Swing damping: the part of the load's velocity relative to the anchor that is
         // across the rope shrinks by exp(-damping × dt). It only ever takes energy out.
-        const Vector3 up = anchorAt - tieWorld;
-        const float upLength = up.magnitude();
+        const Vector3 up = toAnchor;
+        const float upLength = distance;
         const Vector3 velocity = FromBt(load.getLinearVelocity());
         const float keep = std::exp(-std::max(0.0f, joint->swingDamping) * dt);
         if (upLength > 1e-4f && keep < 1) {

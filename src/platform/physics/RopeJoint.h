@@ -15,8 +15,9 @@ struct RopeState;
 /// the anchor dies away at `swingDamping`. The anchor is followed every step, with its speed,
 /// so a slewing or driving machine carries the load along; the anchor takes no force back.
 ///
-/// The rope runs from `hangPoint` (a point in this body's local frame, the top of the hook or
-/// ball) along the body's local up axis: the load turns with its swing like a real pendulum.
+/// The rope is tied at `hangPoint` (a point in this body's local frame, the top of the hook or
+/// ball); while taut, the load turns with its swing like a real pendulum. A rope only pulls:
+/// a load that rests on the ground or bounces up is free until the rope is taut again.
 class RopeJoint : public Behaviour {
     GW_OBJECT(RopeJoint, Behaviour)
 public:

@@ -153,3 +153,27 @@ TEST(RopeJoint, HoistPlacementReleaseAndTeardown) {
     test.Simulate(0.5f);
     EXPECT_LT(third.ball->velocity().y, -3) << "a destroyed rope lets go";
 }
+
+// A hook lowered onto the ground rests there on a slack rope: the rope never presses it into
+// the ground, and it lies still; hoisting takes it up again.
+TEST(RopeJoint, SlackRopeLetsTheLoadRestAndHoistingLiftsIt) {
+    TestWorld test;
+    GameObject* ground = GameObject::Create("Ground");
+    ground->transform()->SetPosition({0, -0.5f, 0});
+    ground->AddComponent<BoxCollider>()->size = {40, 1, 40};
+    HangingBall rig(300, 8, 6, 0);
+    test.Simulate(0.5f);
+    rig.rope->SetLength(9); // paid out: the ball reaches the ground
+    test.Simulate(3);
+    EXPECT_NEAR(rig.ball->transform()->position().y, rig.radius, 0.03f) << "rests on the ground";
+    float fastest = 0;
+    for (int frame = 0; frame < 50; ++frame) {
+        test.Step();
+        fastest = std::max(fastest, rig.ball->velocity().magnitude());
+    }
+    EXPECT_LT(fastest, 0.05f) << "no jitter on a slack rope";
+    rig.rope->SetLength(4);
+    test.Simulate(2);
+    EXPECT_NEAR(rig.rope->CurrentLength(), 4, 0.04f);
+    EXPECT_GT(rig.ball->transform()->position().y, 3) << "hoisted off the ground";
+}

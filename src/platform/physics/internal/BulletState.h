@@ -142,7 +142,8 @@ struct RopeState {
     bool anchorInWorld = false;
     Vector3 lastAnchor; ///< anchor position at the previous step
     bool hasLastAnchor = false;
-    float linkLength = -1; ///< length the link's pivot was set for
+    float linkLength = -1;   ///< length the link's pivot was set for
+    Vector3 directionInLoad; ///< the rope's direction from the tie point, in the load's frame
 };
 
 /// The settings a primitive shape is built from, with the x and y scale: a shape is rebuilt
