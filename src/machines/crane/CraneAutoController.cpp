@@ -10,6 +10,7 @@
 #include "platform/physics/RopeJoint.h"
 #include "platform/render/LineRenderer.h"
 #include "vehicles/CarController.h"
+#include "vehicles/ToolAids.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,6 +36,7 @@ GW_REFLECT(CraneAutoController) {
     t.Field("hookBase", &CraneAutoController::hookBase);
     t.Field("regulator", &CraneAutoController::regulator);
     t.Field("physicHook", &CraneAutoController::physicHook);
+    t.Field("physicHookTool", &CraneAutoController::physicHookTool);
     t.Field("partFisrtEvent", &CraneAutoController::partFisrtEvent);
     t.Field("partSecondEvent", &CraneAutoController::partSecondEvent);
     t.Field("partThirdEvent", &CraneAutoController::partThirdEvent);
@@ -68,6 +70,8 @@ void CraneAutoController::Start() {
             if (rope->length <= 0) rope->length = rope->CurrentLength();
             ropeStartLength_ = rope->length;
         }
+        if (auto* aids = GetComponent<ToolAids>(); aids && physicHookTool)
+            aids->tool = physicHookTool;
     }
     WorkModeHold::Register(*this);
 }

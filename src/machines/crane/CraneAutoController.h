@@ -37,9 +37,12 @@ public:
     platform::Ref<platform::Transform> hookBase;    ///< the cable's top
     platform::Ref<platform::Transform> regulator;   ///< the hook is not lowered near its height
     platform::Ref<platform::GameObject> physicHook; ///< simulated hook or load, or none
-    std::string partFisrtEvent;                     ///< GUI event of the boom lever
-    std::string partSecondEvent;                    ///< GUI event of the telescope lever
-    std::string partThirdEvent;                     ///< GUI event of the hook lever
+    /// The working point of the physical hook (its bill, the ball's bottom): once the load
+    /// hangs free, the precision aids measure its height instead. Optional.
+    platform::Ref<platform::Transform> physicHookTool;
+    std::string partFisrtEvent;  ///< GUI event of the boom lever
+    std::string partSecondEvent; ///< GUI event of the telescope lever
+    std::string partThirdEvent;  ///< GUI event of the hook lever
 
     float MOVE_SPEED = 3;               ///< telescope and hook, units per second
     float TOWER_MOVE_SPEED = 20;        ///< superstructure turn, degrees per second
