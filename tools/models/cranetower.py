@@ -1,7 +1,8 @@
 """The tower crane, 45 m to the jib and 50 m of jib: a ballasted cross base, a lattice mast,
 and the slewing part (Tower, turned about y at the mast top) with the operator's cab, the jib
-along +z, the counter-jib with its ballast, the tower head and its ties. The Trolley runs on
-the jib's bottom chords along z; the HookBlock hangs below it on the hoist."""
+along the slewing part's +z, the counter-jib with its ballast, the tower head and its ties.
+At rest the slewing part faces -z. The Trolley runs on the jib's bottom chords along z; the
+HookBlock hangs below it on the hoist."""
 import math
 
 from modelkit import MATERIALS, Node
@@ -86,7 +87,9 @@ def build():
     for y in (11.5, 21.5, 31.5):
         mast.box("DarkSteel", (0, y, 0), (1.7, 0.06, 1.7))
 
-    tower = Node("Tower", position=(0, MAST_TOP, 0))
+    # The slewing part starts with its jib towards -z, so the work view, which starts looking
+    # along +z, sees the hook and its load in front of the tower instead of past the cab.
+    tower = Node("Tower", position=(0, MAST_TOP, 0), euler=(0, 180, 0))
     nodes.append(tower)
     # Slewing ring and turntable.
     tower.cylinder("DarkSteel", (0, -0.6, 0), (0, -0.1, 0), 1.2, segments=20)
