@@ -112,6 +112,8 @@ TEST(CraneTowerControl, StickTurnsTheTowerPastTheDeadZoneAtOneRate) {
         test.Step(5);
         EXPECT_NEAR(Yaw(rig.machine.tower), 5 * c.turn, 1e-3f);
         EXPECT_EQ(rig.machine.sound->isPlaying(), c.turn != 0);
+        if (c.turn != 0) // the loop runs on instead of starting over every frame
+            EXPECT_GT(rig.machine.sound->time(), 2.5f * kFrame);
     }
 }
 
