@@ -81,6 +81,16 @@ TEST(ExtrasVehicleTemplates, EveryConfiguredVehicleAndPanelBuilds) {
         // The reach zones count a vehicle by a collider on the object that carries its Car.
         EXPECT_NE(vehicle->GetComponent<platform::BoxCollider>(), nullptr);
         auto* physics = vehicle->GetComponent<VehiclePhysics>();
+        if (config.carType == CarType::CraneTower) {
+            // The tower crane stands on its ballast: nothing drives it and nothing moves it.
+            EXPECT_EQ(physics, nullptr);
+            auto* body = vehicle->GetComponent<platform::Rigidbody>();
+            ASSERT_NE(body, nullptr);
+            EXPECT_TRUE(body->isKinematic);
+            platform::Destroy(vehicle);
+            test.Step();
+            continue;
+        }
         ASSERT_NE(physics, nullptr);
         EXPECT_TRUE(physics->frontLeftWheel && physics->frontRightWheel && physics->rearLeftWheel &&
                     physics->rearRightWheel);
@@ -361,7 +371,8 @@ TEST(ExtrasVehicleTemplates, EveryConfiguredVehicleStandsAndDrives) {
     ASSERT_NE(cars, nullptr);
     std::vector<CarType> types;
     for (const CarConfig& config : cars->cars)
-        types.push_back(config.carType);
+        if (config.carType != CarType::CraneTower) // stands on its base, never drives
+            types.push_back(config.carType);
     for (CarType type : types) {
         SCOPED_TRACE(CarTypeName(type));
         TestWorld test;

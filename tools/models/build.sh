@@ -11,7 +11,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../.." && pwd)
 # description script : file written (content/models/<name>.glb, or a path from the repo root)
 models=(excavator:Excavator truck:Truck piledriver:PileDriver drillcar:DrillCar
-        boringmachine:BoringMachine chargecar:ChargeCar
+        boringmachine:BoringMachine chargecar:ChargeCar cranetower:CraneTower
+        truckcrane:CraneAuto cranesphere:CraneAutoWithSphere
         testarm:tests/platform/model/fixtures/TestArm.glb)
 
 check=0
