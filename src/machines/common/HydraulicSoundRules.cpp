@@ -20,7 +20,7 @@ bool HydraulicSoundRules::ApplyEdge(platform::AudioSource* source, bool play, bo
 }
 
 void HydraulicSoundRules::ApplyLevel(platform::AudioSource* source, bool& play) {
-    Switch(source, play);
+    if (source && play != source->isPlaying()) Switch(source, play);
     play = false;
 }
 

@@ -80,14 +80,7 @@ void CraneTowerControl::Update() {
     if (hookManipulatorState != ManipulatorState::Zero)
         MoveHook(Manipulator::Step(hookManipulatorState, HOOK_SPEED, dt));
 
-    // The level rule asks for the sound every frame the tower turns. A request on a source
-    // that already plays would start the loop over each frame (a stutter), so only a silent
-    // source is asked to play.
-    platform::AudioSource* sound = hydraulicSound.get();
-    if (playHydraulicSound && sound && sound->isPlaying())
-        playHydraulicSound = false;
-    else
-        HydraulicSoundRules::ApplyLevel(sound, playHydraulicSound);
+    HydraulicSoundRules::ApplyLevel(hydraulicSound.get(), playHydraulicSound);
 
     // The cable moves only with the crane's own joints: a crane carried by something else
     // keeps the line it had.
