@@ -3,6 +3,7 @@
 // digging cycle, and the truck tips its load into an unloading zone.
 #include "gui/GUIController.h"
 #include "machines/excavator/ExcavatorController.h"
+#include "machines/hauler/TrackControl.h"
 #include "materials/Content.h"
 #include "materials/UnloadingContentZone.h"
 #include "materials/VisualContentStorage.h"
@@ -20,7 +21,6 @@
 #include "support/ShippedContent.h"
 #include "support/TestWorld.h"
 #include "vehicles/Car.h"
-#include "vehicles/extras/DumpBodyTip.h"
 #include "vehicles/physics/VehiclePhysics.h"
 
 #include <gtest/gtest.h>
@@ -302,8 +302,9 @@ TEST(ExtrasVehicleTemplates, ExcavatorBucketCyclesThroughADigAndDump) {
     zone->RemoveReceiveListener(&counter);
 }
 
-// The tip switch raises the body, its container hands all four units to the zone the truck
-// stands in, and the body comes down again; outside a zone the body tips but the load stays.
+// The tip switch raises the body at its speed, its container hands all four units to the
+// zone the truck stands in once past 60 degrees, and the body comes down again; outside a
+// zone the body tips but the load stays.
 TEST(ExtrasVehicleTemplates, TruckTipsItsLoadIntoTheZoneItStandsIn) {
     for (bool inZone : {true, false}) {
         SCOPED_TRACE(inZone ? "in a zone" : "outside any zone");
@@ -322,7 +323,7 @@ TEST(ExtrasVehicleTemplates, TruckTipsItsLoadIntoTheZoneItStandsIn) {
         zone->AddReceiveListener(&counter);
         test.Simulate(1);
 
-        auto* tip = truck->GetComponent<DumpBodyTip>();
+        auto* tip = truck->GetComponent<TrackControl>();
         ASSERT_NE(tip, nullptr);
         VisualContentStorage* storage = truck->GetComponent<Car>()->ContentStorage();
         ASSERT_NE(storage, nullptr);
@@ -333,9 +334,11 @@ TEST(ExtrasVehicleTemplates, TruckTipsItsLoadIntoTheZoneItStandsIn) {
         test.Step();
         EXPECT_FALSE(tip->IsTipping()) << "the switch turning off does not tip";
         GUIController::Instance()->RaiseGuiEvent("TruckTip", 1);
-        test.Simulate(2.2f);
-        float raised = tip->dumpBody->localEulerAngles().x;
-        EXPECT_NEAR(raised > 180 ? raised - 360 : raised, -tip->tipAngle, 1);
+        test.Simulate(2.8f);
+        EXPECT_LT(tip->currentBodyAngle, 60);
+        EXPECT_TRUE(counter.received.empty()) << "not yet past the container's angle";
+        test.Simulate(1.0f);
+        EXPECT_FLOAT_EQ(tip->currentBodyAngle, TrackControl::BODY_ANGLE_MAX);
         if (inZone) {
             EXPECT_EQ(counter.received, std::vector<ContentType>(4, ContentType::Ground));
             EXPECT_EQ(storage->CurrentContent(), nullptr);
@@ -344,9 +347,10 @@ TEST(ExtrasVehicleTemplates, TruckTipsItsLoadIntoTheZoneItStandsIn) {
             ASSERT_NE(storage->CurrentContent(), nullptr);
             EXPECT_EQ(storage->CurrentContent()->Count(), 4);
         }
-        test.Simulate(3.2f);
+        test.Simulate(5.0f);
         EXPECT_FALSE(tip->IsTipping());
-        float lowered = tip->dumpBody->localEulerAngles().x;
+        EXPECT_FLOAT_EQ(tip->currentBodyAngle, 0);
+        float lowered = tip->body->localEulerAngles().x;
         EXPECT_NEAR(lowered > 180 ? lowered - 360 : lowered, 0, 0.5f);
         zone->RemoveReceiveListener(&counter);
     }
