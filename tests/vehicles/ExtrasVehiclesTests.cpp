@@ -356,6 +356,44 @@ TEST(ExtrasVehicleTemplates, TruckTipsItsLoadIntoTheZoneItStandsIn) {
     }
 }
 
+// On the level truck the container delivers once the body passes 60 degrees: at exactly 60
+// it keeps its load, at 61 it hands it over; the body never goes past 70.
+TEST(ExtrasVehicleTemplates, TruckBodyDeliversPastSixtyDegreesAndNotBefore) {
+    TestWorld test;
+    UseShippedContent();
+    test.Make<GUIController>("GUIController");
+    FlatGround();
+    GameObject* truck = Spawn("Truck");
+    ASSERT_NE(truck, nullptr);
+    auto* zoneObject = GameObject::Create("DumpZone");
+    zoneObject->transform()->SetPosition({0, 1, 0});
+    auto* zoneBox = zoneObject->AddComponent<platform::BoxCollider>();
+    zoneBox->size = {14, 6, 14};
+    zoneBox->isTrigger = true;
+    auto* zone = zoneObject->AddComponent<UnloadingContentZone>();
+    ZoneCounter counter;
+    zone->AddReceiveListener(&counter);
+    test.Simulate(1);
+    // Held exactly level, so that the container's tilt is the body's angle.
+    truck->GetComponent<platform::Rigidbody>()->SetIsKinematic(true);
+    truck->transform()->SetRotation(platform::Quaternion::identity());
+    test.Step();
+    auto* body = truck->GetComponent<TrackControl>();
+    ASSERT_NE(body, nullptr);
+    VisualContentStorage* storage = truck->GetComponent<Car>()->ContentStorage();
+    storage->Init(ContentType::Ground, 2);
+
+    body->RotateMainArm(60);
+    test.Step(5);
+    EXPECT_TRUE(counter.received.empty()) << "at 60 degrees";
+    body->RotateMainArm(1);
+    test.Step(2);
+    EXPECT_EQ(counter.received, std::vector<ContentType>(2, ContentType::Ground)) << "at 61";
+    body->RotateMainArm(100);
+    EXPECT_FLOAT_EQ(body->currentBodyAngle, TrackControl::BODY_ANGLE_MAX);
+    zone->RemoveReceiveListener(&counter);
+}
+
 // Every machine of the configuration, stand-ins included, settles upright on its four wheels
 // and drives off under throttle (tracked machines under their drive axis).
 TEST(ExtrasVehicleTemplates, EveryConfiguredVehicleStandsAndDrives) {
