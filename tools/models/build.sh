@@ -10,7 +10,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../.." && pwd)
 # description script : file written (content/models/<name>.glb, or a path from the repo root)
-models=(excavator:Excavator truck:Truck loader:LoaderL550 belaz:Belaz roller:Roller testarm:tests/platform/model/fixtures/TestArm.glb)
+models=(excavator:Excavator truck:Truck loader:LoaderL550 belaz:Belaz roller:Roller shovel:ExcavatorQuarry testarm:tests/platform/model/fixtures/TestArm.glb)
 
 check=0
 [[ "${1:-}" == "--check" ]] && check=1

@@ -8,12 +8,12 @@ from modelkit import Node
 
 
 def drum(node):
-    node.cylinder("Steel", (-0.85, 0, 0), (0.85, 0, 0), 0.6, segments=32)
+    node.cylinder("Steel", (-0.85, 0, 0), (0.85, 0, 0), 0.6, segments=48)
     for x in (-0.86, 0.86):
         node.cylinder("DarkSteel", (x * 0.98, 0, 0), (x, 0, 0), 0.5, segments=24)
     # Rivets round the ends so that a rolling drum shows it rolls.
-    for k in range(8):
-        a = k * 2 * math.pi / 8
+    for k in range(16):
+        a = k * 2 * math.pi / 16
         for x in (-0.87, 0.87):
             node.box("Paint", (x, 0.35 * math.cos(a), 0.35 * math.sin(a)), (0.03, 0.09, 0.09))
     node.cylinder("DarkSteel", (-0.95, 0, 0), (0.95, 0, 0), 0.1, segments=10)
@@ -25,6 +25,12 @@ def yoke(node, facing):
                    x * 0.96 - 0.05, x * 0.96 + 0.05)
     node.box("Paint", (0, 0.8, 0), (2.02, 0.12, 0.9), bevel=0.03)
     node.box("DarkSteel", (0, 0.55, -facing * 0.62), (1.8, 0.08, 0.08))
+    # Scraper bar against the drum, the vibration motor and its hoses on the yoke's side.
+    node.box("DarkSteel", (0, 0.15, facing * 0.66), (1.7, 0.05, 0.12), euler=(facing * 30, 0, 0))
+    for x in (-1, 1):
+        node.cylinder("DarkSteel", (x * 1.0, 0, 0), (x * 1.12, 0, 0), 0.2, segments=16)
+        node.cylinder("Plastic", (x * 1.08, 0.15, -facing * 0.05), (x * 1.05, 0.78, -facing * 0.3),
+                      0.025, segments=6)
 
 
 def build():
@@ -60,6 +66,12 @@ def build():
     # Articulation heads front and rear, holding the yokes.
     frame.box("DarkSteel", (0, 0.9, 0.95), (0.6, 0.4, 0.4), bevel=0.04)
     frame.box("DarkSteel", (0, 0.9, -0.95), (0.6, 0.4, 0.4), bevel=0.04)
+    # Water tanks for the drum sprinklers and the spray bars over the drums.
+    for z, facing in ((0.72, 1), (-0.72, -1)):
+        frame.box("Plastic", (0, 1.5, z), (1.5, 0.14, 0.16), bevel=0.03)
+        frame.cylinder("Steel", (-0.8, 1.35, z + facing * 1.3), (0.8, 1.35, z + facing * 1.3), 0.03,
+                       segments=8)
+    frame.cylinder("Paint", (-0.5, 1.75, -0.78), (0.5, 1.75, -0.78), 0.25, segments=20)
 
     device = Node("FrontRollDevice", position=(0, 0.6, 1.45))
     nodes.append(device)
