@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 using namespace Construction;
 using platform::AxisRegistry;
@@ -392,6 +393,69 @@ TEST(ExtrasVehicleTemplates, TruckBodyDeliversPastSixtyDegreesAndNotBefore) {
     body->RotateMainArm(100);
     EXPECT_FLOAT_EQ(body->currentBodyAngle, TrackControl::BODY_ANGLE_MAX);
     zone->RemoveReceiveListener(&counter);
+}
+
+// The wheel loader, the roller, the haul truck and the mining shovel drive like their kind:
+// top speed from full throttle on the flat, stopping distance from there, and the circle a
+// full lock drives (tracked machines turn on the spot, so only their speed is checked).
+TEST(ExtrasVehicleTemplates, HeavyMachinesReachTheirSpeedStopAndTurnLikeTheirKind) {
+    struct Case {
+        const char* type;
+        float minKmh, maxKmh, maxStop, maxRadius;
+    } cases[] = {{"LoaderL550", 25, 40, 25, 10},
+                 {"Roller", 7, 13, 6, 9},
+                 {"Belaz", 35, 60, 60, 16},
+                 {"ExcavatorQuarry", 1.5f, 4, 3, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        TestWorld test;
+        UseShippedContent();
+        AxisRegistry::Virtual().Clear();
+        FlatGround();
+        GameObject* vehicle = Spawn(c.type);
+        ASSERT_NE(vehicle, nullptr);
+        auto* physics = vehicle->GetComponent<VehiclePhysics>();
+        auto* body = vehicle->GetComponent<platform::Rigidbody>();
+        physics->externalController = true;
+        test.Simulate(2);
+        auto drive = [&](float value) {
+            if (physics->excavator)
+                AxisRegistry::Virtual().SetAxis(physics->excavatorVerticalAxis, value);
+            else
+                physics->throttleInput = value;
+        };
+        drive(1);
+        test.Simulate(20);
+        ASSERT_LT(vehicle->transform()->position().magnitude(), 450) << "still on the ground";
+        float kmh = body->velocity().magnitude() * 3.6f;
+        EXPECT_GT(kmh, c.minKmh);
+        EXPECT_LT(kmh, c.maxKmh);
+        drive(0);
+        Vector3 from = vehicle->transform()->position();
+        // Held until the machine stands: held longer, the pedal would back it up.
+        physics->brakeInput = 1;
+        float braked = 0;
+        for (; braked < 15 && body->velocity().magnitude() > 0.1f; braked += 0.02f)
+            test.Step();
+        float stop = (vehicle->transform()->position() - from).magnitude();
+        EXPECT_LT(stop, c.maxStop);
+        EXPECT_LT(braked, 15) << "stands again";
+        EXPECT_GT(Vector3::Dot(vehicle->transform()->up(), Vector3::up()), 0.98f);
+        physics->brakeInput = 0;
+        float radius = 0;
+        if (c.maxRadius > 0) {
+            physics->throttleInput = 0.2f;
+            physics->steerInput = 1;
+            test.Simulate(6);
+            float yawRate = std::fabs(body->angularVelocity().y);
+            radius = yawRate > 0 ? body->velocity().magnitude() / yawRate : 1e9f;
+            EXPECT_LT(radius, c.maxRadius);
+            EXPECT_GT(Vector3::Dot(vehicle->transform()->up(), Vector3::up()), 0.95f);
+        }
+        std::printf("%s: %.1f km/h, stops in %.1f m (%.1f s), turns on a %.1f m radius\n", c.type,
+                    kmh, stop, braked, radius);
+        AxisRegistry::Virtual().Clear();
+    }
 }
 
 // Every machine of the configuration, stand-ins included, settles upright on its four wheels
