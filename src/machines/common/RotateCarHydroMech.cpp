@@ -26,8 +26,12 @@ void RotateCarHydroMech::Start() {
         platform::Log::Error("RotateCarHydroMech on " + GetName() + ": a joint point is missing");
         return;
     }
-    startDirect =
-        transform()->InverseTransformDirection(destination->position() - source->position());
+    // A direction the template gives (the model's axis that points at the other pin) is
+    // kept, so that a joint posed before the first frame does not leave the cylinder aimed
+    // where the pin was in the model.
+    if (startDirect.magnitude() <= kMinPinDistance)
+        startDirect =
+            transform()->InverseTransformDirection(destination->position() - source->position());
     started_ = startDirect.magnitude() > kMinPinDistance;
 }
 

@@ -97,6 +97,19 @@ TEST(HydroMech, CylinderStaysOnItsPinsOverTheJointsRange) {
     }
 }
 
+// A joint posed before the cylinder's first frame: with the model's aim axis given as the
+// reference, barrel and rod point at each other's pins from that frame on.
+TEST(HydroMech, GivenAimAxisFollowsAJointPosedBeforeTheFirstFrame) {
+    TestWorld test;
+    Cylinder c(0);
+    c.barrel->gameObject()->GetComponent<RotateCarHydroMech>()->startDirect = {0, 0, 1};
+    c.rod->gameObject()->GetComponent<RotateCarHydroMech>()->startDirect = {0, 0, 1};
+    c.boom->SetLocalEulerAngles({0, 0, 35});
+    test.Step();
+    EXPECT_LT(Misaim(c.barrel, c.rod), 0.05f);
+    EXPECT_LT(Misaim(c.rod, c.barrel), 0.05f);
+}
+
 // Pins that are missing, or that coincide, leave the parts where they are and log once.
 TEST(HydroMech, MissingOrCoincidentPinsMoveNothing) {
     TestWorld test;
