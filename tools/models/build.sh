@@ -12,7 +12,8 @@ repo=$(cd "$here/../.." && pwd)
 # description script : file written (content/models/<name>.glb, or a path from the repo root)
 models=(excavator:Excavator truck:Truck piledriver:PileDriver drillcar:DrillCar
         boringmachine:BoringMachine chargecar:ChargeCar cranetower:CraneTower
-        truckcrane:CraneAuto cranesphere:CraneAutoWithSphere
+        truckcrane:CraneAuto cranesphere:CraneAutoWithSphere loader:LoaderL550 belaz:Belaz
+        roller:Roller shovel:ExcavatorQuarry
         testarm:tests/platform/model/fixtures/TestArm.glb)
 
 check=0
