@@ -42,6 +42,7 @@ GW_REFLECT(ScenarioDriver) {
     t.Field("fullSteerAngle", &ScenarioDriver::fullSteerAngle);
     t.Field("trackedDriveAngle", &ScenarioDriver::trackedDriveAngle);
     t.Method("DriveToCurrentTarget", &ScenarioDriver::DriveToCurrentTarget);
+    t.Method("DriveStraightToCurrentTarget", &ScenarioDriver::DriveStraightToCurrentTarget);
     t.Method("DriveToUnloadingZone", &ScenarioDriver::DriveToUnloadingZone);
     t.Method("Stop", &ScenarioDriver::Stop);
 }
@@ -68,9 +69,11 @@ NavigationController* FindNavigation() {
 
 void ScenarioDriver::DriveToCurrentTarget() { StartDrive(Goal::Task); }
 
+void ScenarioDriver::DriveStraightToCurrentTarget() { StartDrive(Goal::Task, false); }
+
 void ScenarioDriver::DriveToUnloadingZone() { StartDrive(Goal::UnloadingZone); }
 
-void ScenarioDriver::StartDrive(Goal goal) {
+void ScenarioDriver::StartDrive(Goal goal, bool followRoute) {
     physics_ = GetComponent<VehiclePhysics>();
     body_ = GetComponent<platform::Rigidbody>();
     if (!physics_) {
@@ -78,6 +81,7 @@ void ScenarioDriver::StartDrive(Goal goal) {
         return;
     }
     goal_ = goal;
+    followRoute_ = followRoute;
     passed_.clear();
     zone_.Reset();
     arrived_ = false;
@@ -149,7 +153,7 @@ ScenarioDriver::Destination ScenarioDriver::FindDestination() {
 
     NavPoint* lastPoint = nullptr;
     if (NavigationController* navigation = FindNavigation();
-        goal_ == Goal::Task && navigation && navigation->currentPath) {
+        goal_ == Goal::Task && followRoute_ && navigation && navigation->currentPath) {
         for (const auto& entry : *navigation->currentPath) {
             NavPoint* point = entry.get();
             if (!point) continue;

@@ -37,6 +37,10 @@ public:
     /// Starts driving to the current destination (the route's next point, the task's reach
     /// zone, or `target`). Logs a warning and stays idle when there is nowhere to go.
     void DriveToCurrentTarget();
+    /// As DriveToCurrentTarget, but straight to the task's reach zone (or `target`), leaving
+    /// the road route aside: for short moves inside a site, where the nearest road point may
+    /// lie behind the vehicle.
+    void DriveStraightToCurrentTarget();
     /// Starts driving into the nearest unloading zone (not one of the vehicle's own), for
     /// tasks that deliver there, such as tipping a truck's load.
     void DriveToUnloadingZone();
@@ -58,7 +62,7 @@ private:
         bool isFinal = false;                 ///< `point` is the end of the drive
         platform::GameObject* zone = nullptr; ///< the final zone's object, when driving to one
     };
-    void StartDrive(Goal goal);
+    void StartDrive(Goal goal, bool followRoute = true);
     platform::GameObject* ChooseZone() const;
     Destination FindDestination();
     bool Inside(const Destination& destination) const;
@@ -71,6 +75,7 @@ private:
     bool arrived_ = false;
     bool stopping_ = false; ///< arrived: braking to a standstill
     bool savedExternal_ = false;
+    bool followRoute_ = true; ///< the drive steers along the task's road route first
     std::vector<platform::Ref<NavPoint>> passed_; ///< route points already driven past
     Goal goal_ = Goal::Task;
     platform::Ref<platform::GameObject> zone_; ///< the zone this drive goes to, once chosen

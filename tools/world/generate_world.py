@@ -24,6 +24,8 @@ import os
 import struct
 import zlib
 
+import contract7
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 CONTENT = os.path.join(ROOT, "content")
 
@@ -944,11 +946,12 @@ def sites(heights):
         quarry.append(on_ground(heights, "rock", x, z, i * 40, scale=[1.4, 1.6, 1.4]))
     out.append(group("Quarry", [0, 0, 0], quarry))
 
-    # Old town: the brick block, houses, the tunnel portal in the outcrop.
-    town = [g("brick_block", -262, 262, 45, "OldBrickBlock"), g("house", -300, 250, 90),
-            g("house", -250, 300, 0), g("house", -296, 282, 90),
-            g("tunnel_portal", -305, 305, 225, "TunnelPortal"),
+    # Old town: the brick block, houses, the blast bench's outcrop, the tunnel portal in its
+    # rock (contract7.py lays out the work objects).
+    town = [g("brick_block", -262, 262, 45, "OldBrickBlock"), g("house", -318, 244, 90),
+            g("house", -250, 300, 0), g("house", -240, 322, 0),
             g("tree_round", -240, 270), g("tree_round", -275, 232), g("barrier", -245, 248, 45)]
+    town += contract7.site_objects(heights)
     out.append(group("OldTown", [0, 0, 0], town))
     return out
 
@@ -1399,6 +1402,7 @@ def main():
     write_json(os.path.join(CONTENT, "templates", "navigation", "arrow.json"), arrow_template())
     write_json(os.path.join(CONTENT, "templates", "contracts", "contract1.json"),
                contract1(heights))
+    contract7.write(CONTENT, heights)
 
     net = build_network()
     scene_path = os.path.join(CONTENT, "scenes", "Construction_Map.json")
