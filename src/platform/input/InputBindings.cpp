@@ -16,6 +16,9 @@ namespace platform {
 
 namespace {
 
+// Dead zones as the player set them (0.2, not the float's 0.20000000298...).
+double Rounded(float value) { return std::round(static_cast<double>(value) * 1000) / 1000; }
+
 constexpr const char* kFileName = "input-bindings.json";
 
 std::optional<InputBindings>& Loaded() {
@@ -208,7 +211,7 @@ std::string InputBindings::ToJson() const {
                                     {"right", sticks[i].right},
                                     {"padX", sticks[i].padX},
                                     {"padY", sticks[i].padY},
-                                    {"deadZone", sticks[i].deadZone},
+                                    {"deadZone", Rounded(sticks[i].deadZone)},
                                     {"invertX", sticks[i].invertX},
                                     {"invertY", sticks[i].invertY}};
     root["levers"] = nlohmann::ordered_json::array();
@@ -218,7 +221,7 @@ std::string InputBindings::ToJson() const {
                                   {"padUp", l.padUp},
                                   {"padDown", l.padDown},
                                   {"padAxis", l.padAxis},
-                                  {"deadZone", l.deadZone},
+                                  {"deadZone", Rounded(l.deadZone)},
                                   {"invert", l.invert}});
     root["switches"] = nlohmann::ordered_json::array();
     for (const Switch& s : switches)

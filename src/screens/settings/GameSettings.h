@@ -4,7 +4,9 @@
 #include "platform/core/Event.h"
 #include "platform/render/GraphicsOptions.h"
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Construction {
@@ -75,6 +77,14 @@ struct GameSettings {
     static platform::Event<>& changed();
     /// Forgets the settings in force (tests).
     static void ResetForTests();
+
+    /// What the displays offer: how many there are and one's full-screen sizes (largest
+    /// first). The window sets the query; without a window there is none.
+    struct DisplayInfo {
+        int displays = 1;
+        std::vector<std::pair<int, int>> sizes;
+    };
+    static inline std::function<DisplayInfo(int display)> displayQuery;
 
     // Preference keys; the camera and precision-aid keys are those their readers use.
     static constexpr const char* MasterVolumeKey = "sound.master";
