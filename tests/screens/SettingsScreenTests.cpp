@@ -47,7 +47,15 @@ struct SettingsScene {
         labelObject->AddComponent<platform::RectTransform>();
         label = labelObject->AddComponent<platform::Text>();
         labelObject->AddComponent<ZQ::Localization::UILocalization>()->_key = "menu.start";
+        // The page shown before the menu (the driving screens before the pause page).
+        auto* driveObject = platform::GameObject::Create("Drive");
+        driveObject->AddComponent<platform::RectTransform>();
+        driveObject->AddComponent<platform::Canvas>();
+        drive = driveObject->AddComponent<Screen>();
+        drive->canvases.emplace_back(driveObject);
+        gui->AddScreen(drive);
         test.Step();
+        gui->showScreen(drive);
         gui->showScreen(menu);
         test.Step();
     }
@@ -67,6 +75,7 @@ struct SettingsScene {
     testing_support::TestWorld test;
     GUIController* gui = nullptr;
     Screen* menu = nullptr;
+    Screen* drive = nullptr;
     platform::Text* label = nullptr;
 };
 
@@ -145,7 +154,8 @@ TEST(ScreenSettings, RebindingPromptResolvesConflictsAndResets) {
 }
 
 // Opened over the pause page the settings keep the game paused, and back returns to the
-// page they were opened from; the values stepped on the way are in force and saved.
+// page they were opened from, which still resumes to the page before it; the values stepped
+// on the way are in force and saved.
 TEST(ScreenSettings, OverThePausePageTheGameStaysPausedAndBackReturns) {
     SettingsScene scene(/*pausing=*/true);
     EXPECT_EQ(platform::Time::timeScale(), 0);
@@ -166,6 +176,10 @@ TEST(ScreenSettings, OverThePausePageTheGameStaysPausedAndBackReturns) {
     EXPECT_TRUE(scene.menu->IsShown());
     EXPECT_FALSE(settings->IsShown());
     EXPECT_EQ(platform::Time::timeScale(), 0);
+    scene.gui->ReturnToPrevious(); // the pause page's resume
+    EXPECT_TRUE(scene.drive->IsShown());
+    EXPECT_FALSE(settings->IsShown());
+    EXPECT_EQ(platform::Time::timeScale(), 1);
     platform::PlayerPrefs::ReloadForTests();
     EXPECT_FLOAT_EQ(GameSettings::Load().masterVolume, 0.9f);
 }

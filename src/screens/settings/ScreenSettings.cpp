@@ -164,7 +164,11 @@ ScreenSettings* ScreenSettings::Open() {
         for (const auto& entry : gui->screens)
             if (Screen* screen = entry.get(); screen && screen != settings && screen->IsShown())
                 shown = screen;
-    if (shown != settings) settings->screenPauseGame = shown && shown->IsPuasedGame();
+    if (shown != settings) {
+        settings->screenPauseGame = shown && shown->IsPuasedGame();
+        settings->returnTo_ = shown;
+        settings->returnHistory_ = gui->history();
+    }
     settings->page_ = Page::Sound;
     gui->showScreen(settings);
     return settings;
@@ -271,8 +275,16 @@ bool ScreenSettings::OnBack() {
         ShowPage(Page::Controls);
         return true;
     }
-    if (GUIController* gui = controller.get() ? controller.get() : GUIController::Find())
+    GUIController* gui = controller.get() ? controller.get() : GUIController::Find();
+    if (!gui) return true;
+    if (Screen* below = returnTo_.get()) {
+        gui->showScreen(below);
+        // The page below goes back where it would have gone before the settings opened.
+        gui->RestoreHistory(returnHistory_);
+    } else {
         gui->ReturnToPrevious();
+    }
+    returnTo_ = nullptr;
     return true;
 }
 

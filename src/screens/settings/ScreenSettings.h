@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/GUIController.h"
 #include "gui/Screen.h"
 #include "platform/core/Enum.h"
 #include "platform/input/InputBindings.h"
@@ -111,6 +112,8 @@ private:
     int bindingsPage_ = 0;
     int languageListener_ = 0;
     bool built_ = false;
+    platform::Ref<Screen> returnTo_; ///< the page the settings were opened from
+    GUIController::History returnHistory_;
 };
 
 } // namespace Construction
