@@ -5,6 +5,7 @@
 #include "profile/DataFolder.h"
 #include "screens/settings/GameSettings.h"
 #include "support/TestWorld.h"
+#include "vehicles/ToolAids.h"
 
 #include <gtest/gtest.h>
 
@@ -145,6 +146,13 @@ TEST(GameSettings, ChangesApplyAtOnceAndSurviveARestart) {
     EXPECT_EQ(again.shadows, platform::ShadowQuality::Off);
     EXPECT_EQ(again.viewDistance, 1000);
     EXPECT_EQ(again.preset, GraphicsPreset::Custom);
+
+    // The pause page's own aids switch is not undone by a later change here.
+    ToolAids::SetEnabled(false);
+    settings = GameSettings::Current();
+    settings.masterVolume = 0.5f;
+    GameSettings::Change(settings);
+    EXPECT_FALSE(ToolAids::Enabled());
 
     GameSettings::changed().Remove(listener);
     GameSettings::Change(GameSettings());

@@ -212,6 +212,8 @@ void GameSettings::Save() const {
 const GameSettings& GameSettings::Current() {
     State& state = Shared();
     if (!state.current) state.current = Load();
+    // The pause page switches the aids by itself; a later change here must not undo it.
+    state.current->precisionAids = ToolAids::Enabled();
     return *state.current;
 }
 
