@@ -2,6 +2,7 @@
 
 #include "gui/GUIController.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 #include "platform/input/Input.h"
 #include "platform/input/KeyLabels.h"
@@ -588,6 +589,7 @@ std::vector<ScreenSettings::Row> ScreenSettings::MakeRows(Page value) {
                                           languages.size();
                             // Every label of every screen listens to this change.
                             Localizer::Instance()->SetLocalization(languages[next].first);
+                            platform::Log::Info("Language set to " + languages[next].first);
                         },
                         nullptr, nullptr});
         break;
