@@ -64,8 +64,8 @@ int OpenDisplay(const Options& options, GameSession& session) {
     // The command line wins over the saved window mode for this run.
     const Construction::GameSettings& settings = Construction::GameSettings::Current();
     windowOptions.fullscreen =
-        options.fullscreen ||
-        (!options.windowed && settings.windowMode != Construction::WindowMode::Windowed);
+        options.fullscreen || (!options.windowed && options.tool() == Tool::None &&
+                               settings.windowMode != Construction::WindowMode::Windowed);
     windowOptions.vsync = settings.vsync;
     std::string error;
     session.window = platform::Window::Open(windowOptions, &error);
@@ -117,7 +117,7 @@ void ConnectSettings(const Options& options, GameSession& session) {
             info.sizes.emplace_back(size.width, size.height);
         return info;
     };
-    bool commandLineMode = options.windowed || options.fullscreen;
+    bool commandLineMode = options.windowed || options.fullscreen || options.tool() != Tool::None;
     if (!commandLineMode) apply(true);
     auto lastMode = std::make_shared<GameSettings>(GameSettings::Current());
     session.settingsListener = GameSettings::changed().Add([apply, lastMode] {
@@ -174,8 +174,9 @@ int GameSession::Start(const Options& options) {
     platform::UiContext& ui = platform::UiContext::Get();
     ui.Install(world);
     ui.SetScreenSize(platform::Screen::width(), platform::Screen::height());
-    // The saved volumes and graphics values, before the first frame.
-    Construction::GameSettings::ApplySaved();
+    // The saved volumes and graphics values, before the first frame. The content tools draw
+    // their pictures at the full quality whatever the player chose.
+    if (options.tool() == Tool::None) Construction::GameSettings::ApplySaved();
     if (window) ConnectWindow(options, *this);
     return kDone;
 }
