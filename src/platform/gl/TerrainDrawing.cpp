@@ -219,6 +219,7 @@ void TerrainDrawing::Collect() {
 }
 
 void TerrainDrawing::Rebuild(GpuTerrain& gpu, const TerrainData& data) {
+    ++uploads_;
     if (!gpu.vao) {
         glGenVertexArrays(1, &gpu.vao);
         glGenBuffers(1, &gpu.vertexBuffer);
@@ -315,6 +316,7 @@ void TerrainDrawing::Rebuild(GpuTerrain& gpu, const TerrainData& data) {
 }
 
 void TerrainDrawing::UploadChunk(GpuTerrain& gpu, const TerrainData& data, int chunk) {
+    ++uploads_;
     int x0, z0, x1, z1;
     data.ChunkSamples(chunk, x0, z0, x1, z1);
     int last = std::max(data.heightmapResolution() - 1, 1);
@@ -535,6 +537,51 @@ void TerrainDrawing::MarkCasters(const GpuTerrain& gpu, float sunRise) {
     }
 }
 
+TerrainDrawing::DepthView TerrainDrawing::DepthViewFor(const Vector3& sunDirection) const {
+    DepthView depth;
+    Camera* camera = Camera::main();
+    depth.hasCamera = camera != nullptr;
+    if (camera) {
+        depth.lod.orthographic = camera->orthographic;
+        depth.lod.eye = camera->transform()->position();
+        depth.lod.metresPerPixel =
+            2 * camera->orthographicSize / static_cast<float>(std::max(camera->pixelHeight(), 1));
+        depth.lod.pixelsPerMetre = camera->projectionMatrix().GetRow(1).y *
+                                   static_cast<float>(camera->pixelHeight()) * 0.5f;
+    }
+    // Metres the sun's rays rise for each metre back towards the sun; a sun overhead casts
+    // no shadow of the ground at all, one at or below the horizon lets all of it cast.
+    float across = std::hypot(sunDirection.x, sunDirection.z);
+    depth.sunRise = across > 1e-6f
+                        ? -sunDirection.y / across
+                        : (sunDirection.y < 0 ? std::numeric_limits<float>::infinity() : 0.0f);
+    return depth;
+}
+
+TerrainDrawing::Selection TerrainDrawing::SelectDepth(const GpuTerrain& gpu, DepthView& depth,
+                                                      const Matrix4x4* cull) {
+    if (!depth.hasCamera) depth.lod.eye = gpu.terrain->GetPosition(); // detail from the corner
+    MarkCasters(gpu, depth.sunRise);
+    return Select(gpu, cull, depth.lod, &casters_);
+}
+
+uint64_t TerrainDrawing::DepthSignature(const Vector3& sunDirection, const Matrix4x4& lightView) {
+    DepthView depth = DepthViewFor(sunDirection);
+    uint64_t hash = 1469598103934665603ull;
+    auto mix = [&hash](uint64_t value) { hash = (hash ^ value) * 1099511628211ull; };
+    mix(uploads_);
+    for (Terrain* terrain : active_) {
+        GpuTerrain& gpu = terrains_[terrain];
+        mix(reinterpret_cast<uintptr_t>(terrain));
+        SelectDepth(gpu, depth, &lightView);
+        for (size_t i = 0; i < drawCounts_.size(); ++i) {
+            mix(static_cast<uint64_t>(drawCounts_[i]));
+            mix(reinterpret_cast<uintptr_t>(drawOffsets_[i]));
+        }
+    }
+    return hash;
+}
+
 void TerrainDrawing::DrawDepth(const Vector3& sunDirection, RenderStats& stats) {
     // Culled against the light's view of the bound depth program; detail as the main camera
     // sees it, so that the ground shadows itself with the same shape it is drawn with.
@@ -543,27 +590,10 @@ void TerrainDrawing::DrawDepth(const Vector3& sunDirection, RenderStats& stats) 
     Matrix4x4 lightView;
     bool cull =
         program && ReadMatrixUniform(static_cast<GLuint>(program), "uViewProjection", lightView);
-    LodView lod;
-    Camera* camera = Camera::main();
-    if (camera) {
-        lod.orthographic = camera->orthographic;
-        lod.eye = camera->transform()->position();
-        lod.metresPerPixel =
-            2 * camera->orthographicSize / static_cast<float>(std::max(camera->pixelHeight(), 1));
-        lod.pixelsPerMetre = camera->projectionMatrix().GetRow(1).y *
-                             static_cast<float>(camera->pixelHeight()) * 0.5f;
-    }
-    // Metres the sun's rays rise for each metre back towards the sun; a sun overhead casts
-    // no shadow of the ground at all, one at or below the horizon lets all of it cast.
-    float across = std::hypot(sunDirection.x, sunDirection.z);
-    float sunRise = across > 1e-6f
-                        ? -sunDirection.y / across
-                        : (sunDirection.y < 0 ? std::numeric_limits<float>::infinity() : 0.0f);
+    DepthView depth = DepthViewFor(sunDirection);
     for (Terrain* terrain : active_) {
         GpuTerrain& gpu = terrains_[terrain];
-        if (!camera) lod.eye = terrain->GetPosition(); // no camera: detail from the corner
-        MarkCasters(gpu, sunRise);
-        Selection selection = Select(gpu, cull ? &lightView : nullptr, lod, &casters_);
+        Selection selection = SelectDepth(gpu, depth, cull ? &lightView : nullptr);
         if (selection.chunks == 0) continue;
         glBindVertexArray(gpu.vao);
         SetModel(gpu);

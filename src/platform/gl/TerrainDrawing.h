@@ -39,6 +39,10 @@ public:
     /// fill the whole map. Chunks outside the program's uViewProjection are left out,
     /// strides are those the main camera sees.
     void DrawDepth(const Vector3& sunDirection, RenderStats& stats);
+    /// A value that changes whenever what DrawDepth would draw for `lightView` changes: the
+    /// chunks and levels it picks, and any upload of heights. A shadow map kept from an
+    /// earlier frame still holds the ground while it is the same.
+    uint64_t DepthSignature(const Vector3& sunDirection, const Matrix4x4& lightView);
     /// Draws every terrain for the view of the terrain programs. `program` gives (and makes
     /// current) the terrain program of a kind (a set of layers, kShadowed or not), with the
     /// view in its uViewProjection and uCameraPosition uniforms: the chunks whose alphamap
@@ -135,6 +139,17 @@ private:
         int triangles = 0;
     };
 
+    /// What a depth pass selects with: the main camera's levels of detail and how steeply
+    /// the sun's rays rise.
+    struct DepthView {
+        LodView lod;
+        bool hasCamera = false;
+        float sunRise = 0;
+    };
+    DepthView DepthViewFor(const Vector3& sunDirection) const;
+    /// Selects the chunks of `gpu` that can cast a shadow on the ground (see DrawDepth).
+    Selection SelectDepth(const GpuTerrain& gpu, DepthView& depth, const Matrix4x4* cull);
+
     void Rebuild(GpuTerrain& gpu, const TerrainData& data);
     void UploadChunk(GpuTerrain& gpu, const TerrainData& data, int chunk);
     void UploadAlphamap(GpuTerrain& gpu, const TerrainData& data);
@@ -168,7 +183,8 @@ private:
     std::vector<const void*> drawOffsets_;
     std::vector<int> columns_, rows_;
     std::vector<float> skirtHeights_;
-    int multiDraw_ = -1; ///< whether glMultiDrawElements is there (-1: not asked yet)
+    uint64_t uploads_ = 0; ///< counts every upload of heights, for DepthSignature
+    int multiDraw_ = -1;   ///< whether glMultiDrawElements is there (-1: not asked yet)
 };
 
 } // namespace platform

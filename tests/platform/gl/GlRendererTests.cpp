@@ -11,6 +11,7 @@
 #include "platform/mesh/PrimitiveMesh.h"
 #include "platform/mesh/Terrain.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GraphicsOptions.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
@@ -237,6 +238,60 @@ TEST_F(GlRendererTest, LitFacesTowardsTheSunStayLitWhenScaledOrMirrored) {
         test.Step();
     }
     EXPECT_GT(lit.r, 0.8f) << "the face towards the sun is lit";
+}
+
+// The shadow map of a still scene is kept from frame to frame; a caster that moves is drawn
+// over a copy of it at once, and the kept map is drawn again once the caster rests there.
+TEST_F(GlRendererTest, AKeptShadowMapFollowsACasterThatMoves) {
+    RenderTexture target(160, 120);
+    Camera* camera = MakeCamera(target);
+    camera->transform()->SetPosition({0, 12, -12});
+    camera->transform()->LookAt({2, 0, 0});
+    auto* sun = test.Make<Light>("Sun");
+    sun->transform()->SetEulerAngles({90, 0, 0}); // straight down: a shadow under its caster
+    sun->shadowStrength = 1;
+    MeshRenderer* ground = MakeCube({0, -0.5f, 0}, Color(0.5f, 0.5f, 0.5f, 1));
+    ground->transform()->SetLocalScale({30, 1, 30});
+    ground->material.lit = true;
+    MeshRenderer* caster = MakeCube({0, 3, 0}, Color::red(), 1.5f);
+    const Vector3 first(0, 0, 0), second(4, 0, 0);
+    auto brightness = [&](const Vector3& at) {
+        return PixelAt(target, camera->WorldToScreenPoint(at)).r;
+    };
+    auto frame = [&] {
+        test.Step();
+        renderer->Render(test.world());
+    };
+    frame();
+    EXPECT_EQ(renderer->stats().shadowMapsDrawn, 1);
+    frame();
+    EXPECT_EQ(renderer->stats().shadowMapsDrawn, 0) << "a still scene keeps its map";
+    const float lit = brightness(second);
+    EXPECT_LT(brightness(first), lit - 0.15f) << "the shadow under the caster";
+
+    caster->transform()->SetPosition({4, 3, 0});
+    frame();
+    EXPECT_EQ(renderer->stats().shadowMapsDrawn, 1) << "the moved caster left the kept map";
+    EXPECT_NEAR(brightness(first), lit, 0.03f) << "the old shadow is gone at once";
+    EXPECT_LT(brightness(second), lit - 0.15f) << "the moving caster's shadow";
+    for (int i = 0; i < 40; ++i)
+        frame();
+    EXPECT_NEAR(brightness(first), lit, 0.03f);
+    EXPECT_LT(brightness(second), lit - 0.15f) << "the caster at rest, in the kept map again";
+    frame();
+    EXPECT_EQ(renderer->stats().shadowMapsDrawn, 0);
+
+    for (ShadowQuality quality : {ShadowQuality::Low, ShadowQuality::Off}) {
+        GraphicsOptions options;
+        options.shadows = quality;
+        setGraphicsOptions(options);
+        frame();
+        if (quality == ShadowQuality::Off)
+            EXPECT_NEAR(brightness(second), lit, 0.03f) << "no shadows when they are off";
+        else
+            EXPECT_LT(brightness(second), lit - 0.15f) << "a large caster shades at low quality";
+    }
+    setGraphicsOptions(GraphicsOptions());
 }
 
 TEST_F(GlRendererTest, EachKindOfMaterialShowsItsColourTextureAndLight) {

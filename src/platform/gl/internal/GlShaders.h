@@ -66,13 +66,19 @@ float Shadow(vec3 normal) {
     float bias = 0.0008 + 0.002 * slope;
     // The map compares with linear filtering, so each lookup already blends the four texels
     // around it: four lookups half a texel off the centre cover the 3x3 texels around it,
-    // with the middle weighed most, at less than half the cost of nine.
+    // with the middle weighed most, at less than half the cost of nine. Most of the ground
+    // is wholly lit or wholly shaded: one lookup a texel and a half wide (two lookups on
+    // opposite corners) tells those apart, and only the pixels near a shadow's edge pay for
+    // the four.
     vec2 offset = 0.5 / vec2(textureSize(uShadowMap, 0));
     float depth = p.z - bias;
-    float lit = texture(uShadowMap, vec3(p.xy + vec2(-offset.x, -offset.y), depth))
-              + texture(uShadowMap, vec3(p.xy + vec2(offset.x, -offset.y), depth))
-              + texture(uShadowMap, vec3(p.xy + vec2(-offset.x, offset.y), depth))
-              + texture(uShadowMap, vec3(p.xy + vec2(offset.x, offset.y), depth));
+    float a = texture(uShadowMap, vec3(p.xy + vec2(-offset.x, -offset.y), depth));
+    float b = texture(uShadowMap, vec3(p.xy + vec2(offset.x, offset.y), depth));
+    float lit = (a + b) * 2.0;
+    if (a != b || (a > 0.0 && a < 1.0)) {
+        lit = a + b + texture(uShadowMap, vec3(p.xy + vec2(offset.x, -offset.y), depth))
+            + texture(uShadowMap, vec3(p.xy + vec2(-offset.x, offset.y), depth));
+    }
     return mix(1.0, lit * 0.25, uShadowStrength);
 #endif
 }
