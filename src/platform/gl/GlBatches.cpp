@@ -154,11 +154,15 @@ void CollectItems(GlRenderer::State& s) {
 /// Groups the items a view sees into batches of one mesh and one material; their model
 /// matrices go on the frame's instance list. Without a view every item is kept; for the
 /// shadow map only the opaque casters (still or moving, as `kind` asks) at least
-/// shadowMinRadius in size are.
+/// shadowMinRadius in size are. A camera's transparent items come last, back to front from
+/// `eye`: only neighbours in that order share a batch.
 void BuildBatches(GlRenderer::State& s, const ViewPlanes* view, BatchKind kind,
-                  std::vector<Batch>& batches) {
+                  std::vector<Batch>& batches, const Vector3& eye) {
     batches.clear();
-    for (const DrawItem& item : s.items) {
+    s.visible.clear();
+    s.orderInput.clear();
+    for (size_t i = 0; i < s.items.size(); ++i) {
+        const DrawItem& item = s.items[i];
         bool transparent = s.materials[item.material].transparent;
         if (kind != BatchKind::View) {
             if (transparent || !item.castShadows || item.radius < s.shadowMinRadius) continue;
@@ -167,6 +171,13 @@ void BuildBatches(GlRenderer::State& s, const ViewPlanes* view, BatchKind kind,
         // A mesh wholly outside the view costs its vertices and, on a software rasteriser,
         // a good share of the frame: the trees of the whole map, for one.
         if (view && view->SphereOutside(item.centre, item.radius)) continue;
+        s.visible.push_back(static_cast<int>(i));
+        s.orderInput.push_back({item.mesh, item.material, transparent, item.centre});
+    }
+    BuildDrawOrder(s.orderInput, eye, s.order);
+    for (int index : s.order) {
+        const DrawItem& item = s.items[s.visible[index]];
+        bool transparent = s.orderInput[index].transparent;
         if (batches.empty() || batches.back().mesh != item.mesh ||
             batches.back().material != item.material ||
             batches.back().castShadows != item.castShadows) {

@@ -216,7 +216,8 @@ void BuildFrameBatches(GlRenderer::State& s, const SunLight& sun) {
     for (size_t i = 0; i < s.cameras.size(); ++i) {
         Camera* camera = s.cameras[i];
         ViewPlanes view(camera->projectionMatrix() * camera->worldToCameraMatrix());
-        BuildBatches(s, &view, BatchKind::View, s.cameraBatches[i]);
+        BuildBatches(s, &view, BatchKind::View, s.cameraBatches[i],
+                     camera->transform()->position());
         s.stats->batches += static_cast<int>(s.cameraBatches[i].size());
     }
     UploadInstances(s);
@@ -365,6 +366,7 @@ Program& UseMeshProgram(GlRenderer::State& s, int kind, const CameraView& view) 
         std::string error;
         std::string source = std::string(kind & kMeshLit ? "" : "#define MESH_UNLIT\n") +
                              (kind & kMeshTextured ? "" : "#define MESH_UNTEXTURED\n") +
+                             (kind & kMeshSpecular ? "#define MESH_SPECULAR\n" : "") +
                              shaders::kLightingFunctions + shaders::kMeshFragment;
         if (!BuildProgram(*program, "mesh", shaders::kMeshVertex, source, &error)) {
             Log::Warning(error);
@@ -398,8 +400,14 @@ void DrawMaterialBatches(GlRenderer& renderer, GlRenderer::State& s, const Camer
             const Material& m = s.materials[batch.material];
             boundMaterial = batch.material;
             Texture2D* texture = m.ResolveTexture();
-            Program& p =
-                UseMeshProgram(s, (m.lit ? kMeshLit : 0) | (texture ? kMeshTextured : 0), view);
+            const bool specular = m.lit && (m.metallic > 0 || m.roughness < 1);
+            Program& p = UseMeshProgram(s,
+                                        (m.lit ? kMeshLit : 0) | (texture ? kMeshTextured : 0) |
+                                            (specular ? kMeshSpecular : 0),
+                                        view);
+            glUniform1f(p.U("uMetallic"), std::clamp(m.metallic, 0.0f, 1.0f));
+            glUniform1f(p.U("uRoughness"), std::clamp(m.roughness, 0.0f, 1.0f));
+            SetColor3(p.U("uEmission"), m.emission);
             glUniform4f(p.U("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
             glUniform2f(p.U("uTextureOffset"), m.mainTextureOffset.x, m.mainTextureOffset.y);
             glUniform2f(p.U("uTextureScale"), m.mainTextureScale.x, m.mainTextureScale.y);

@@ -240,6 +240,75 @@ TEST_F(GlRendererTest, LitFacesTowardsTheSunStayLitWhenScaledOrMirrored) {
     EXPECT_GT(lit.r, 0.8f) << "the face towards the sun is lit";
 }
 
+// Panes of glass blend over the opaque scene from the farthest to the nearest, whatever order
+// their materials were made in; batched cubes keep each its own place and colour.
+TEST_F(GlRendererTest, GlassBlendsFromFarToNearOverTheBatchedOpaqueScene) {
+    RenderTexture target(160, 120);
+    Camera* camera = MakeCamera(target);
+    camera->transform()->SetPosition({0, 0, -10});
+    camera->backgroundColor = Color::black();
+    auto pane = [&](const Vector3& at, const Color& color) {
+        MeshRenderer* glass = MakeCube(at, color, 2);
+        glass->material.transparent = true;
+        glass->transform()->SetLocalScale({2, 2, 0.1f});
+        return glass;
+    };
+    pane({0, 0, -2}, Color(0, 1, 0, 0.5f)); // the near one first
+    pane({0, 0, 0}, Color(0, 0, 1, 0.5f));
+    const Color colours[] = {Color::red(), Color::white(), Color::red(), Color::white()};
+    for (int i = 0; i < 4; ++i)
+        MakeCube({-3.5f + i * 2.3f, -3, 0}, colours[i], 0.8f);
+    test.Step();
+    renderer->Render(test.world());
+
+    Color seen = PixelAt(target, camera->WorldToScreenPoint({0, 0, -2}));
+    // Far (blue) first, then near (green): green half, blue a quarter over the black.
+    EXPECT_NEAR(seen.g, 0.5f, 0.03f);
+    EXPECT_NEAR(seen.b, 0.25f, 0.03f);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(Near(PixelAt(target, camera->WorldToScreenPoint({-3.5f + i * 2.3f, -3, -0.4f})),
+                         colours[i]))
+            << "cube " << i;
+    EXPECT_EQ(renderer->stats().batches, 4) << "two panes, two batches of cubes";
+}
+
+// Lamps and beacons glow on the side away from the sun; smooth metal shows a highlight
+// where the sun's reflection meets the eye, which matte paint of the same colour does not.
+TEST_F(GlRendererTest, EmissiveAndMetalPartsShadeAsTheirMaterialsSay) {
+    RenderTexture target(160, 120);
+    Camera* camera = MakeCamera(target);
+    camera->transform()->SetPosition({0, 0, -10});
+    auto* sun = test.Make<Light>("Sun");
+    sun->shadows = false;
+    sun->transform()->SetEulerAngles({0, 180, 0}); // shining at the camera: faces seen are dark
+    MeshRenderer* lamp = MakeCube({-2, 0, 0}, Color(0.2f, 0.2f, 0.2f, 1));
+    lamp->material.lit = true;
+    lamp->material.emission = Color(0, 0, 0.8f, 1);
+    MeshRenderer* paint = MakeCube({2, 0, 0}, Color(0.2f, 0.2f, 0.2f, 1));
+    paint->material.lit = true;
+    test.Step();
+    renderer->Render(test.world());
+    Color glow = PixelAt(target, camera->WorldToScreenPoint({-2, 0, -0.5f}));
+    Color dark = PixelAt(target, camera->WorldToScreenPoint({2, 0, -0.5f}));
+    EXPECT_GT(glow.b, dark.b + 0.6f) << "the lamp gives off its light";
+    EXPECT_NEAR(glow.r, dark.r, 0.02f) << "and is otherwise lit like the paint";
+
+    // The sun behind the camera: its reflection off a face seen head-on meets the eye.
+    sun->transform()->SetEulerAngles({0, 0, 0});
+    Destroy(lamp->gameObject());
+    MeshRenderer* metal = MakeCube({-2, 0, 0}, Color(0.3f, 0.3f, 0.3f, 1));
+    metal->material.lit = true;
+    metal->material.metallic = 1;
+    metal->material.roughness = 0.3f;
+    paint->material.color = Color(0.3f, 0.3f, 0.3f, 1);
+    test.Step();
+    renderer->Render(test.world());
+    Color shiny = PixelAt(target, camera->WorldToScreenPoint({-2, 0, -0.5f}));
+    Color matte = PixelAt(target, camera->WorldToScreenPoint({2, 0, -0.5f}));
+    EXPECT_GT(shiny.r, 0.95f) << "the highlight of smooth metal";
+    EXPECT_NEAR(matte.r, 0.3f * (0.42f + 1), 0.05f) << "matte paint: ambient and sun only";
+}
+
 // The shadow map of a still scene is kept from frame to frame; a caster that moves is drawn
 // over a copy of it at once, and the kept map is drawn again once the caster rests there.
 TEST_F(GlRendererTest, AKeptShadowMapFollowsACasterThatMoves) {

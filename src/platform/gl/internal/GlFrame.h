@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/gl/GlDrawOrder.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/TerrainDrawing.h"
 #include "platform/gl/Window.h"
@@ -64,7 +65,8 @@ constexpr float kMoveTolerance = 1e-3f;
 /// Kinds of mesh program, after what a material needs.
 constexpr int kMeshLit = 1;
 constexpr int kMeshTextured = 2;
-constexpr int kMeshKinds = 4;
+constexpr int kMeshSpecular = 4; ///< metallic or smooth: with the sun's highlight
+constexpr int kMeshKinds = 8;
 
 struct Program {
     GLuint id = 0;
@@ -259,6 +261,9 @@ struct GlRenderer::State {
     std::vector<Batch> movingShadowBatches;        ///< the moving casters the sun sees
     std::vector<std::vector<Batch>> cameraBatches; ///< what each camera sees, in camera order
     std::vector<float> instances;
+    std::vector<int> visible;              ///< items one view keeps, in item order
+    std::vector<DrawOrderItem> orderInput; ///< those items as the drawing order sees them
+    std::vector<int> order;                ///< the order they are drawn in
     std::vector<EffectVertex> lineVertices;
     std::vector<EffectVertex> particleVertices;
     std::vector<Vector3> linePoints;
@@ -280,7 +285,7 @@ void UploadInstances(GlRenderer::State& s);
 int MaterialIndex(std::vector<Material>& materials, const Material& material);
 void CollectItems(GlRenderer::State& s);
 void BuildBatches(GlRenderer::State& s, const ViewPlanes* view, BatchKind kind,
-                  std::vector<Batch>& batches);
+                  std::vector<Batch>& batches, const Vector3& eye = Vector3::zero());
 void DrawBatchGeometry(GlRenderer::State& s, const Batch& batch);
 void AppendQuad(std::vector<EffectVertex>& out, const Vector3& a, const Vector3& b,
                 const Vector3& c, const Vector3& d, const Color& ca, const Color& cb,
