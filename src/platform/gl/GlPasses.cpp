@@ -59,6 +59,91 @@ void ReleaseShadowTarget(ShadowTarget& target) {
     target = ShadowTarget();
 }
 
+/// A camera's view and projection as drawn: a perspective camera sees no further than the
+/// view distance of the graphics options.
+Matrix4x4 CameraViewProjection(const Camera& camera) {
+    Matrix4x4 projection = camera.projectionMatrix();
+    const float viewDistance = graphicsOptions().viewDistance;
+    if (!camera.orthographic && camera.farClipPlane > viewDistance) {
+        float nearPlane = std::max(camera.nearClipPlane, 1e-4f);
+        projection = Matrix4x4::Perspective(camera.fieldOfView, camera.aspect(), nearPlane,
+                                            std::max(viewDistance, nearPlane + 1e-3f));
+    }
+    return projection * camera.worldToCameraMatrix();
+}
+
+/// The fog's range as drawn: it ends by the view distance at the latest, its start drawn in
+/// by as much, so that the scene fades out before the far plane cuts it off.
+void FogRange(const RenderSettings& settings, float& start, float& end) {
+    start = settings.fogStartDistance;
+    end = settings.fogEndDistance;
+    const float viewDistance = graphicsOptions().viewDistance;
+    if (end > viewDistance && end > 0) {
+        start *= viewDistance / end;
+        end = viewDistance;
+    }
+}
+
+/// Points the screen's cameras at an offscreen picture `scale` times the window's size
+/// (`width` x `height` pixels); false (draw straight to the screen) at full scale or when
+/// the picture cannot be made.
+bool BeginScaledScene(GlRenderer::State& s, int width, int height, float scale) {
+    s.sceneScaled = false;
+    SceneTarget& target = s.sceneTarget;
+    if (scale >= 0.999f || width <= 0 || height <= 0) {
+        ReleaseSceneTarget(target);
+        return false;
+    }
+    int w = std::max(1, static_cast<int>(std::lround(width * scale)));
+    int h = std::max(1, static_cast<int>(std::lround(height * scale)));
+    if (!target.framebuffer || target.width != w || target.height != h) {
+        ReleaseSceneTarget(target);
+        glGenFramebuffers(1, &target.framebuffer);
+        glGenTextures(1, &target.color);
+        glBindTexture(GL_TEXTURE_2D, target.color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glGenRenderbuffers(1, &target.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, target.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.color,
+                               0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                  target.depth);
+        bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!complete) {
+            Log::Warning("The scene cannot be drawn at a lower resolution: drawn at full size");
+            ReleaseSceneTarget(target);
+            return false;
+        }
+        target.width = w;
+        target.height = h;
+    }
+    s.sceneScaled = true;
+    return true;
+}
+
+/// Scales the offscreen scene up onto the whole screen.
+void EndScaledScene(GlRenderer::State& s, int width, int height) {
+    if (!s.sceneScaled) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.sceneTarget.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, s.sceneTarget.width, s.sceneTarget.height, 0, 0, width, height,
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    s.sceneScaled = false;
+}
+
+void ReleaseSceneTarget(SceneTarget& target) {
+    if (target.framebuffer) glDeleteFramebuffers(1, &target.framebuffer);
+    if (target.color) glDeleteTextures(1, &target.color);
+    if (target.depth) glDeleteRenderbuffers(1, &target.depth);
+    target = SceneTarget();
+}
+
 void SetLightingUniforms(Program& p, GlRenderer::State& s, const Camera& camera,
                          const Vector3& sunDirection, const Color& sunColor) {
     const RenderSettings& settings = RenderSettings::active();
@@ -67,7 +152,9 @@ void SetLightingUniforms(Program& p, GlRenderer::State& s, const Camera& camera,
     SetColor3(p.U("uAmbient"), settings.ambientLight);
     SetVector3(p.U("uCameraPosition"), camera.transform()->position());
     SetColor3(p.U("uFogColor"), settings.fogColor);
-    glUniform2f(p.U("uFogRange"), settings.fogStartDistance, settings.fogEndDistance);
+    float fogStart, fogEnd;
+    FogRange(settings, fogStart, fogEnd);
+    glUniform2f(p.U("uFogRange"), fogStart, fogEnd);
     glUniform1i(p.U("uFogEnabled"), settings.fog ? 1 : 0);
     glUniform1i(p.U("uShadowEnabled"), s.shadowsDrawn ? 1 : 0);
     Light* sun = Light::sun();
@@ -215,7 +302,7 @@ void BuildFrameBatches(GlRenderer::State& s, const SunLight& sun) {
     if (s.cameraBatches.size() < s.cameras.size()) s.cameraBatches.resize(s.cameras.size());
     for (size_t i = 0; i < s.cameras.size(); ++i) {
         Camera* camera = s.cameras[i];
-        ViewPlanes view(camera->projectionMatrix() * camera->worldToCameraMatrix());
+        ViewPlanes view(CameraViewProjection(*camera));
         BuildBatches(s, &view, BatchKind::View, s.cameraBatches[i],
                      camera->transform()->position());
         s.stats->batches += static_cast<int>(s.cameraBatches[i].size());
@@ -325,10 +412,14 @@ bool BeginCamera(GlRenderer::State& s, Camera& camera) {
     if (RenderTexture* target = camera.targetTexture.get()) {
         if (!PrepareTarget(*target, s.serial)) return false;
         glBindFramebuffer(GL_FRAMEBUFFER, target->gpuFramebuffer);
+        glViewport(0, 0, camera.pixelWidth(), camera.pixelHeight());
+    } else if (s.sceneScaled) {
+        glBindFramebuffer(GL_FRAMEBUFFER, s.sceneTarget.framebuffer);
+        glViewport(0, 0, s.sceneTarget.width, s.sceneTarget.height);
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, camera.pixelWidth(), camera.pixelHeight());
     }
-    glViewport(0, 0, camera.pixelWidth(), camera.pixelHeight());
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     switch (camera.clearFlags) {
@@ -477,7 +568,9 @@ void DrawBlended(GlRenderer& renderer, GlRenderer::State& s, const CameraView& v
     const RenderSettings& settings = RenderSettings::active();
     SetVector3(s.effect.U("uCameraPosition"), camera.transform()->position());
     SetColor3(s.effect.U("uFogColor"), settings.fogColor);
-    glUniform2f(s.effect.U("uFogRange"), settings.fogStartDistance, settings.fogEndDistance);
+    float fogStart, fogEnd;
+    FogRange(settings, fogStart, fogEnd);
+    glUniform2f(s.effect.U("uFogRange"), fogStart, fogEnd);
     glUniform1i(s.effect.U("uFogEnabled"), settings.fog ? 1 : 0);
     BuildLines(s, camera);
     DrawEffects(s, s.lineVertices, false);
@@ -500,7 +593,7 @@ void DrawCamera(GlRenderer& renderer, GlRenderer::State& s, size_t cameraIndex, 
     Camera& camera = *s.cameras[cameraIndex];
     const std::vector<Batch>& batches = s.cameraBatches[cameraIndex];
     if (!BeginCamera(s, camera)) return;
-    const CameraView view{camera, camera.projectionMatrix() * camera.worldToCameraMatrix(), sun};
+    const CameraView view{camera, CameraViewProjection(camera), sun};
     DrawOpaqueMeshes(renderer, s, view, batches);
     clock.End(RenderPass::Meshes);
     DrawTerrain(renderer, s, camera, view.viewProjection, sun);

@@ -146,6 +146,7 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &s.effectBuffer);
     glDeleteVertexArrays(1, &s.effectVao);
     glDeleteVertexArrays(1, &s.skyVao);
+    ReleaseSceneTarget(s.sceneTarget);
     ReleaseShadowTarget(s.stillShadow);
     ReleaseShadowTarget(s.frameShadow);
     for (Program* p : {&s.depth, &s.sky, &s.effect})
@@ -208,9 +209,18 @@ void GlRenderer::Render(World&) {
     BuildFrameBatches(s, sun);
     DrawShadowMap(s, sun);
     clock.End(RenderPass::Shadows);
+    const int width = window_->drawableWidth(), height = window_->drawableHeight();
+    // The screen's cameras draw into a smaller picture at a render scale below 1; the UI
+    // is drawn over it at the window's full resolution.
+    bool screenCameras = std::any_of(s.cameras.begin(), s.cameras.end(),
+                                     [](Camera* c) { return c->targetTexture.get() == nullptr; });
+    if (screenCameras && !s.cameras.empty())
+        BeginScaledScene(s, s.cameras.back()->pixelWidth(), s.cameras.back()->pixelHeight(),
+                         graphicsOptions().renderScale);
     for (size_t i = 0; i < s.cameras.size(); ++i)
         DrawCamera(*this, s, i, sun, clock);
-    DrawUi(s, window_->drawableWidth(), window_->drawableHeight());
+    EndScaledScene(s, width, height);
+    DrawUi(s, width, height);
     clock.End(RenderPass::Ui);
     glBindVertexArray(0);
 }

@@ -18,10 +18,12 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture2D.h"
+#include "platform/ui/UiContext.h"
 #include "support/TestWorld.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <imgui.h>
 
 using namespace platform;
 using testing_support::TestWorld;
@@ -307,6 +309,84 @@ TEST_F(GlRendererTest, EmissiveAndMetalPartsShadeAsTheirMaterialsSay) {
     Color matte = PixelAt(target, camera->WorldToScreenPoint({2, 0, -0.5f}));
     EXPECT_GT(shiny.r, 0.95f) << "the highlight of smooth metal";
     EXPECT_NEAR(matte.r, 0.3f * (0.42f + 1), 0.05f) << "matte paint: ambient and sun only";
+}
+
+// At a render scale below 1 the scene is drawn smaller and scaled up, so its hard edges come
+// out blended; the UI over it is drawn at the window's own resolution, a one-pixel line
+// staying one pixel wide.
+TEST_F(GlRendererTest, RenderScaleDrawsTheSceneSmallerAndTheUiAtFullResolution) {
+    UiContext& ui = UiContext::Get();
+    ui.Install(test.world());
+    ui.SetScreenSize(window->drawableWidth(), window->drawableHeight());
+    const int lineX = 101;
+    int overlay = ui.AddOverlay([&] {
+        ImGui::GetForegroundDrawList()->AddRectFilled(
+            ImVec2(lineX, 0), ImVec2(lineX + 1, static_cast<float>(window->drawableHeight())),
+            IM_COL32(255, 255, 255, 255));
+    });
+    auto* camera = test.Make<Camera>("Camera");
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = Color::black();
+    camera->transform()->SetPosition({0.13f, 0.07f, -6});
+    MeshRenderer* cube = MakeCube({0, 0, 0}, Color::red(), 1.5f);
+    cube->transform()->SetEulerAngles({0, 0, 30}); // slanted edges
+    struct Seen {
+        int blended = 0; ///< scene pixels that are neither the cube's red nor black
+        bool crispLine = false;
+    };
+    auto look = [&](float scale) {
+        GraphicsOptions options;
+        options.renderScale = scale;
+        setGraphicsOptions(options);
+        test.Step();
+        renderer->Render(test.world());
+        Bitmap screen;
+        EXPECT_TRUE(renderer->ReadScreen(screen));
+        EXPECT_EQ(screen.width, window->drawableWidth()) << "the screen keeps its size";
+        Seen seen;
+        auto at = [&](int x, int y) { return &screen.pixels[(y * screen.width + x) * 4]; };
+        for (int y = 0; y < screen.height; ++y)
+            for (int x = lineX + 2; x < screen.width; ++x) {
+                const uint8_t* p = at(x, y);
+                bool red = p[0] > 250 && p[1] < 5 && p[2] < 5;
+                bool black = p[0] < 5 && p[1] < 5 && p[2] < 5;
+                if (!red && !black) ++seen.blended;
+            }
+        int y = screen.height / 3;
+        seen.crispLine =
+            at(lineX, y)[1] > 250 && at(lineX - 1, y)[1] < 5 && at(lineX + 1, y)[1] < 5;
+        return seen;
+    };
+    look(1.0f); // the UI's first frame builds its drawing objects
+    Seen full = look(1.0f), half = look(0.5f);
+    setGraphicsOptions(GraphicsOptions());
+    ui.RemoveOverlay(overlay);
+    test.Step(); // leaves the shared UI without the line for the tests after this one
+    EXPECT_EQ(full.blended, 0) << "drawn at full size, the scene has hard edges";
+    EXPECT_GT(half.blended, 20) << "scaled up, the scene's edges blend";
+    EXPECT_TRUE(full.crispLine);
+    EXPECT_TRUE(half.crispLine) << "the UI is drawn at the window's resolution";
+}
+
+// The view distance is where the scene ends: nothing beyond it is drawn, however far the
+// camera's own far plane reaches, and the fog has come in fully by then.
+TEST_F(GlRendererTest, NothingBeyondTheViewDistanceIsDrawn) {
+    RenderTexture target(64, 64);
+    Camera* camera = MakeCamera(target);
+    camera->farClipPlane = 2000;
+    MakeCube({0, 0, 600}, Color::red(), 100);
+    Color seen[2];
+    for (float distance : {1000.0f, 500.0f}) {
+        GraphicsOptions options;
+        options.viewDistance = distance;
+        setGraphicsOptions(options);
+        test.Step();
+        renderer->Render(test.world());
+        seen[distance < 600] = PixelAt(target, {32, 32, 0});
+    }
+    setGraphicsOptions(GraphicsOptions());
+    EXPECT_FALSE(Near(seen[0], camera->backgroundColor)) << "within the view distance";
+    EXPECT_TRUE(Near(seen[1], camera->backgroundColor)) << "beyond it";
 }
 
 // The shadow map of a still scene is kept from frame to frame; a caster that moves is drawn

@@ -147,6 +147,13 @@ struct ShadowTarget {
     int size = 0;
 };
 
+/// The offscreen picture the screen's cameras draw into when the scene is drawn at a fraction
+/// of the window's resolution; it is scaled up onto the screen before the UI.
+struct SceneTarget {
+    GLuint framebuffer = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+};
+
 /// Where a mesh renderer was last frame, to tell still casters from moving ones.
 struct Motion {
     Matrix4x4 model;
@@ -243,6 +250,8 @@ struct GlRenderer::State {
     ShadowTarget stillShadow, frameShadow;
     GLuint shadowTexture = 0;
     ShadowCache shadowCache;
+    SceneTarget sceneTarget;
+    bool sceneScaled = false;  ///< this frame's screen cameras draw into sceneTarget
     float shadowMinRadius = 0; ///< casters smaller than this cast nothing this frame
     std::unordered_map<const MeshRenderer*, Motion> motion;
     uint64_t frame = 0;
@@ -293,6 +302,11 @@ void AppendQuad(std::vector<EffectVertex>& out, const Vector3& a, const Vector3&
 void BuildLines(GlRenderer::State& s, const Camera& camera);
 void BuildParticles(GlRenderer::State& s, const Camera& camera);
 void DrawEffects(GlRenderer::State& s, const std::vector<EffectVertex>& vertices, bool round);
+Matrix4x4 CameraViewProjection(const Camera& camera);
+void FogRange(const RenderSettings& settings, float& start, float& end);
+bool BeginScaledScene(GlRenderer::State& s, int width, int height, float scale);
+void EndScaledScene(GlRenderer::State& s, int width, int height);
+void ReleaseSceneTarget(SceneTarget& target);
 Matrix4x4 SunViewProjection(const Vector3& focus, const Vector3& sunDirection, float radius,
                             int mapSize);
 bool EnsureShadowTarget(ShadowTarget& target, int size);
