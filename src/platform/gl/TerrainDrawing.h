@@ -151,7 +151,17 @@ private:
     Selection SelectDepth(const GpuTerrain& gpu, DepthView& depth, const Matrix4x4* cull);
 
     void Rebuild(GpuTerrain& gpu, const TerrainData& data);
-    void UploadChunk(GpuTerrain& gpu, const TerrainData& data, int chunk);
+    /// What working out one chunk needs of its own (one per thread).
+    struct ChunkScratch {
+        std::vector<float> vertices, heights;
+        std::vector<int> columns, rows;
+    };
+    /// Works out a chunk's vertex block (kBlockVertices vertices into `block`) and its box and
+    /// level errors in gpu.boxes; touches no GL, so chunks can be worked out side by side.
+    static void PrepareChunk(GpuTerrain& gpu, const TerrainData& data, int chunk,
+                             ChunkScratch& scratch, float* block);
+    /// Works out the chunks and uploads their vertex blocks.
+    void UploadChunks(GpuTerrain& gpu, const TerrainData& data, const std::vector<int>& chunks);
     void UploadAlphamap(GpuTerrain& gpu, const TerrainData& data);
     void Free(GpuTerrain& gpu);
     void SetModel(const GpuTerrain& gpu);
@@ -172,7 +182,9 @@ private:
     std::unordered_map<const Terrain*, GpuTerrain> terrains_;
     std::vector<Terrain*> active_;
     std::vector<int> changed_;
-    std::vector<float> vertices_;
+    std::vector<ChunkScratch> scratch_;
+    std::vector<float> staging_;
+    std::vector<int> pending_;
     std::vector<uint8_t> alphaPixels_;
     std::vector<int8_t> chunkLevel_;
     std::vector<uint8_t> touched_;
@@ -182,7 +194,6 @@ private:
     std::vector<int> drawCounts_;
     std::vector<const void*> drawOffsets_;
     std::vector<int> columns_, rows_;
-    std::vector<float> skirtHeights_;
     uint64_t uploads_ = 0; ///< counts every upload of heights, for DepthSignature
     int multiDraw_ = -1;   ///< whether glMultiDrawElements is there (-1: not asked yet)
 };
