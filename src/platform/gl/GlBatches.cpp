@@ -178,9 +178,10 @@ void BuildBatches(GlRenderer::State& s, const ViewPlanes* view, BatchKind kind,
     for (int index : s.order) {
         const DrawItem& item = s.items[s.visible[index]];
         bool transparent = s.orderInput[index].transparent;
+        // A camera's batch does not care whether its items cast shadows; the shadow map's
+        // lists hold casters only.
         if (batches.empty() || batches.back().mesh != item.mesh ||
-            batches.back().material != item.material ||
-            batches.back().castShadows != item.castShadows) {
+            batches.back().material != item.material) {
             int first = static_cast<int>(s.instances.size() / 16);
             batches.push_back({item.mesh, item.material, transparent, item.castShadows, first, 0});
         }
