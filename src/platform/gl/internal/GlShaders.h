@@ -103,7 +103,7 @@ vec3 Fog(vec3 color, vec3 world) {
 // this source (a material without one), lit by the sun unless MESH_UNLIT is, plus the light
 // it gives off. MESH_SPECULAR (a metallic or smooth material) adds the sun's highlight: a
 // normalised Blinn-Phong lobe whose width follows the roughness, with Schlick's Fresnel term;
-// metal takes its colour for the highlight and the ambient light and has no diffuse part.
+// metal takes its colour for the highlight and the sky's light.
 // Fully rough paint (the default) leaves it out and shades as plain diffuse. An unlit
 // material is its flat colour, emission or not.
 inline const char* kMeshFragment = R"(
@@ -127,8 +127,11 @@ vec3 ShadeSpecular(vec3 albedo, vec3 normal, vec3 world) {
     vec3 v = normalize(uCameraPosition - world);
     float nl = dot(n, l);
     vec3 f0 = mix(vec3(0.04), albedo, uMetallic);
-    vec3 diffuseColor = albedo * (1.0 - uMetallic);
-    vec3 color = uAmbient * (diffuseColor + f0 * uMetallic);
+    // Metal has no diffuse part of its own; a rough one scatters the sun broadly all the same,
+    // and with no picture of the surroundings to reflect, metal reflects the sky as ambient
+    // light, more the smoother it is, so that bare steel does not go black out of the sun.
+    vec3 diffuseColor = albedo * (1.0 - uMetallic) + f0 * (uMetallic * uRoughness);
+    vec3 color = uAmbient * (diffuseColor + f0 * (uMetallic * (2.0 - uRoughness)));
     if (nl > 0.0) {
         vec3 h = normalize(l + v);
         float alpha = max(uRoughness * uRoughness, 0.02);
