@@ -98,7 +98,7 @@ TEST(GameSettings, GoodValuesAreReadAndABrokenFileGivesDefaults) {
     testing_support::TestWorld test;
     WritePrefs(data, R"({ "graphics.windowMode": "Borderless", "graphics.frameCap": 0,
         "graphics.fullscreenWidth": 1280, "graphics.fullscreenHeight": 720,
-        "graphics.shadows": "Off", "graphics.renderScale": 0.5, "graphics.viewDistance": 200,
+        "graphics.shadows": "Off", "graphics.renderScale": 0.5, "graphics.viewDistance": 600,
         "graphics.vsync": 0, "cameraInvertX": 1, "sound.master": 0 })");
     GameSettings loaded = GameSettings::Load();
     EXPECT_EQ(platform::Log::CountCaptured(platform::LogLevel::Warning), 0);

@@ -25,9 +25,9 @@ struct Preset {
 
 // Low keeps a weak integrated GPU playable: no shadow pass, half the pixels, the near map.
 constexpr Preset kPresets[] = {
-    {platform::ShadowQuality::Off, 0.5f, 200},
-    {platform::ShadowQuality::Low, 0.75f, 300},
-    {platform::ShadowQuality::High, 1.0f, 400},
+    {platform::ShadowQuality::Off, 0.5f, 600},
+    {platform::ShadowQuality::Low, 0.75f, 1200},
+    {platform::ShadowQuality::High, 1.0f, 2000},
 };
 
 /// One setting as the preferences hold it: how it is read, checked and written.

@@ -38,8 +38,8 @@ struct GameSettings {
     int frameCap = 0; ///< frames a second at most (30..240); 0: no cap
     GraphicsPreset preset = GraphicsPreset::High;
     platform::ShadowQuality shadows = platform::ShadowQuality::High;
-    float renderScale = 1;    ///< 0.5..1 of the window's pixels
-    float viewDistance = 400; ///< 100..2000 m
+    float renderScale = 1;     ///< 0.5..1 of the window's pixels
+    float viewDistance = 2000; ///< 100..2000 m
 
     // Controls (the bindings themselves live in the bindings file)
     float cameraSensitivity = 1; ///< 0.1..10
