@@ -21,6 +21,7 @@
 #include "support/ShippedContent.h"
 #include "support/TestWorld.h"
 #include "vehicles/Car.h"
+#include "vehicles/physics/VehicleCamera.h"
 #include "vehicles/physics/VehiclePhysics.h"
 
 #include <gtest/gtest.h>
@@ -504,4 +505,32 @@ TEST(ExtrasVehicleTemplates, EveryConfiguredVehicleStandsAndDrives) {
         EXPECT_GT(Vector3::Dot(vehicle->transform()->up(), Vector3::up()), 0.98f);
         AxisRegistry::Virtual().Clear();
     }
+}
+
+// The chase and orbit views are tuned for the depot's excavator and truck; a haul truck, a
+// mining shovel or a tower crane seen from the same 12 m would fill the screen with one panel.
+TEST(ExtrasVehicleTemplates, TheViewsStandBackFromMachinesLargerThanTheDepotsOwn) {
+    TestWorld test;
+    UseShippedContent();
+    const struct {
+        const char* type;
+        bool larger;
+    } cases[] = {{"Excavator", false},
+                 {"Truck", false},
+                 {"Belaz", true},
+                 {"ExcavatorQuarry", true},
+                 {"CraneTower", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        GameObject* vehicle = Spawn(c.type);
+        ASSERT_NE(vehicle, nullptr);
+        float scale = VehicleCamera::SizeScale(vehicle->transform());
+        if (c.larger)
+            EXPECT_GT(scale, 1.2f);
+        else
+            EXPECT_FLOAT_EQ(scale, 1.0f);
+        platform::Destroy(vehicle);
+        test.Step();
+    }
+    EXPECT_FLOAT_EQ(VehicleCamera::SizeScale(nullptr), 1.0f);
 }

@@ -6,6 +6,7 @@ namespace Construction {
 
 void HydraulicSoundRules::Switch(platform::AudioSource* source, bool enable) {
     if (!source) return;
+    source->group = platform::SoundGroup::Machine; // the player's machine volume
     if (enable)
         source->Play();
     else
