@@ -30,16 +30,19 @@ BAY_SIZE = (3.0, 6.0, 5.0)     # across the swing, high, along the boom
 
 # The blast bench: three holes in a row along the foot of the outcrop, 12 m apart, so the
 # charging truck leaves one hole's zone before it reaches the next.
-HOLES = [(-300.0, 272.0), (-300.0, 284.0), (-300.0, 296.0)]
+HOLES = [(-297.0, 272.0), (-297.0, 284.0), (-297.0, 296.0)]
 DRILL_AHEAD = 2.45       # the drill car's drill, metres ahead of its origin
 OUTCROP = (-309.0, 284.0)  # centre of the outcrop's foot
 OUTCROP_SIZE = (7.0, 5.5, 27.0)
-CHARGE_SPAWN = (-300.0, 256.0, 0)
+CHARGE_SPAWN = (-297.0, 256.0, 0)
 
-# The tunnel: the portal faces east at the foot of the hill; the bore runs west into the rock.
-PORTAL = (-296.0, 322.0)
-PORTAL_YAW = -90
-BORE_SPAWN = (-288.0, 322.0, -90)
+# The tunnel: the portal faces south at the east foot of the hill; the bore runs north into
+# the rock, on level ground clear of the hill's slope (the machine bores along its heading and
+# would run into rising ground).
+PORTAL = (-292.0, 312.0)
+PORTAL_YAW = 0
+BORE_HALF_WIDTH = 6.0
+BORE_SPAWN = (-292.0, 304.0, 0)
 BORE_LENGTH = 20.0
 
 BRICK = [0.62, 0.27, 0.18, 1]
@@ -103,28 +106,38 @@ def outcrop_visual(name, heights, obj_id=None, collider=True):
 
 def tunnel_rock(heights):
     """The rock mass at the foot of the hill that the tunnel is bored into, and its portal.
-    The boring machine bores in work mode, held kinematic, so it passes through the rock's
-    colliders; every other machine is kept out."""
+    The bore runs through the middle of the mass, which has no collider there: the boring
+    machine's body would stop at the rock face. Hidden blocks on both sides of the bore and
+    behind its end keep other machines out of the rock."""
     g = gw()
     px, pz = PORTAL
     y = g.height_at(heights, px, pz)
     parts = []
-    # Along the bore (local +z is into the rock).
-    core = [("Core", [0, 7, 13], [22, 14, 24], ROCK), ("Crest", [1, 14.5, 15], [16, 3, 18],
-                                                        ROCK_DARK),
-            ("ShoulderL", [-10, 5, 9], [8, 10, 14], ROCK_LIGHT),
-            ("ShoulderR", [10, 5.5, 10], [8, 11, 16], ROCK_DARK)]
-    for name, pos, size, color in core:
+    # Local +z is along the bore, into the rock; the bore is BORE_HALF_WIDTH either side.
+    shapes = [("Core", [0, 7, 13], [22, 14, 24], ROCK, False),
+              ("Crest", [1, 14.5, 15], [16, 3, 18], ROCK_DARK, True),
+              ("ShoulderL", [-10, 5, 9], [8, 10, 14], ROCK_LIGHT, True),
+              ("ShoulderR", [10, 5.5, 10], [8, 11, 16], ROCK_DARK, True)]
+    for name, pos, size, color, collider in shapes:
         x, z = turn(PORTAL_YAW, pos[0], pos[2])
         parts.append(g.box(name, [x, pos[1], z], size, color, euler=[0, PORTAL_YAW, 0],
-                           collider=True))
+                           collider=collider))
+    side = 11 - BORE_HALF_WIDTH
+    for name, pos, size in [
+            ("RockWallL", [-(BORE_HALF_WIDTH + side / 2), 7, 13], [side, 14, 24]),
+            ("RockWallR", [BORE_HALF_WIDTH + side / 2, 7, 13], [side, 14, 24]),
+            ("RockBeyondTheEnd", [0, 7, 23], [2 * BORE_HALF_WIDTH, 14, 4])]:
+        x, z = turn(PORTAL_YAW, pos[0], pos[2])
+        parts.append({"name": name, "transform": {"position": r3([x, pos[1], z]),
+                                                  "euler": [0, PORTAL_YAW, 0]},
+                      "components": [{"type": "BoxCollider", "size": r3(size)}]})
     for i in range(7):
         lx = (hash01(i, 21) - 0.5) * 22
         lz = 4 + hash01(i, 22) * 20
         s = 3 + hash01(i, 23) * 3
         x, z = turn(PORTAL_YAW, lx, lz)
-        parts.append(g.box("Block%d" % i, [x, 12 + hash01(i, 24) * 3, z], [s * 1.3, s, s * 1.1],
-                           [ROCK, ROCK_DARK, ROCK_LIGHT][i % 3],
+        parts.append(g.box("Block%d" % i, [x, 12.5 + hash01(i, 24) * 3, z],
+                           [s * 1.3, s, s * 1.1], [ROCK, ROCK_DARK, ROCK_LIGHT][i % 3],
                            euler=[(hash01(i, 25) - 0.5) * 30, hash01(i, 26) * 90,
                                   (hash01(i, 27) - 0.5) * 30]))
     # The portal frame at the face, large enough for the boring machine's shield.
@@ -228,15 +241,17 @@ def outcrop_pieces(heights):
         for a in range(across):
             for b in range(along):
                 jitter = hash01(k, 31)
-                pos = [-w * 0.4 + (a + 0.5) * pw, 0.3 + (layer + 0.5) * ph * 1.02 + jitter * 0.6,
+                # Lifted by up to 3 m and overlapping their neighbours by a fifth: the physics
+                # pushes them apart and they fall, as if the charge had thrown them up.
+                pos = [-w * 0.4 + (a + 0.5) * pw, 0.3 + (layer + 0.5) * ph * 1.1 + jitter * 3.0,
                        -length * 0.45 + (b + 0.5) * pl]
-                scale = [pw * (1.02 + 0.08 * jitter), ph * (0.9 + 0.1 * jitter), pl * 1.04]
+                scale = [pw * (1.15 + 0.1 * jitter), ph * (0.9 + 0.1 * jitter), pl * 1.2]
                 color = [ROCK, ROCK_DARK, ROCK_LIGHT][k % 3]
                 pieces.append({
                     "name": "Piece%d" % k,
                     "transform": {"position": r3(pos), "scale": r3(scale),
-                                  "euler": r3([(hash01(k, 32) - 0.5) * 16, hash01(k, 33) * 30,
-                                               (hash01(k, 34) - 0.5) * 16])},
+                                  "euler": r3([(hash01(k, 32) - 0.5) * 50, hash01(k, 33) * 90,
+                                               (hash01(k, 34) - 0.5) * 50])},
                     "components": [{"type": "BoxCollider"},
                                    {"type": "Rigidbody", "mass": 900, "drag": 0.05,
                                     "angularDrag": 0.2},
