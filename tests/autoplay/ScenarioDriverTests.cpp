@@ -105,6 +105,48 @@ TEST(ExtrasScenarioDriver, ReachesAZoneThirtyMetresAwayAroundAQuarterTurn) {
     }
 }
 
+// Inside a site the road point nearest to both the vehicle and its zone may lie behind it: the
+// straight drive leaves the route aside and goes for the zone ahead.
+TEST(ExtrasScenarioDriver, TheStraightDriveIgnoresARoutePointBehindTheVehicle) {
+    for (const char* type : {"Truck", "Excavator"}) {
+        SCOPED_TRACE(type);
+        TestWorld test;
+        UseShippedContent();
+        platform::AxisRegistry::Virtual().Clear();
+        FlatGround();
+        GameObject* vehicle = platform::Instantiate(
+            *platform::Resources::LoadTemplate("templates/cars/" + std::string(type) + ".json"));
+        ASSERT_NE(vehicle, nullptr);
+        auto* zoneObject = GameObject::Create("ReachZone");
+        zoneObject->transform()->SetPosition({0, 1, 16});
+        auto* box = zoneObject->AddComponent<platform::BoxCollider>();
+        box->size = {4, 4, 4};
+        box->isTrigger = true;
+        auto* zone = zoneObject->AddComponent<ReachZone>();
+        int reached = 0;
+        zone->SetReachAction([&] { ++reached; });
+        auto* navigation = test.Make<NavigationController>("NavigationController");
+        auto* point = test.Make<NavPoint>("Point");
+        point->transform()->SetPosition({0, 0, -25});
+        test.Step();
+        navigation->currentPath = std::vector<platform::Ref<NavPoint>>{point};
+        test.Simulate(2);
+
+        auto* driver = vehicle->GetComponent<ScenarioDriver>();
+        ASSERT_TRUE(driver->GetType().CallMethod(*driver, "DriveStraightToCurrentTarget"));
+        float furthestSouth = vehicle->transform()->position().z;
+        for (int i = 0; i < 2000 && driver->IsDriving(); ++i) {
+            test.Step();
+            furthestSouth = std::min(furthestSouth, vehicle->transform()->position().z);
+        }
+        EXPECT_TRUE(driver->HasArrived());
+        EXPECT_EQ(reached, 1);
+        EXPECT_GT(furthestSouth, -1.0f) << "turned back towards the route's point";
+        EXPECT_TRUE(TestWorld::Errors().empty());
+        platform::AxisRegistry::Virtual().Clear();
+    }
+}
+
 // Without a destination the driver says so and leaves the vehicle alone.
 TEST(ExtrasScenarioDriver, WithoutADestinationItStaysIdle) {
     TestWorld test;
