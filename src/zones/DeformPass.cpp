@@ -22,7 +22,8 @@ bool PlainPass(const Settings& settings, std::span<const Tool> tools, const Dire
 
 namespace {
 
-constexpr size_t kVerticesPerCell = 48;
+constexpr size_t kVerticesPerCell = 16;
+constexpr int kBlockSide = 8;
 constexpr int kMaxCellsPerAxis = 512;
 
 float Axis(const Vector3& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
@@ -88,6 +89,31 @@ void Grid::Build(std::span<const Vector3> positions) {
     cellHigh_.resize(cells);
     for (size_t c = 0; c < cells; ++c)
         RefreshCell(c, positions);
+    cellsA_ = cellsA;
+    cellsB_ = cellsB;
+    blocksA_ = (cellsA + kBlockSide - 1) / kBlockSide;
+    blocksB_ = (cellsB + kBlockSide - 1) / kBlockSide;
+    const size_t blocks = static_cast<size_t>(blocksA_) * static_cast<size_t>(blocksB_);
+    blockLow_.resize(blocks);
+    blockHigh_.resize(blocks);
+    blockFilled_.assign(blocks, 0);
+    for (size_t block = 0; block < blocks; ++block)
+        RefreshBlock(block);
+}
+
+void Grid::RefreshBlock(size_t block) {
+    const int firstA = static_cast<int>(block % static_cast<size_t>(blocksA_)) * kBlockSide;
+    const int firstB = static_cast<int>(block / static_cast<size_t>(blocksA_)) * kBlockSide;
+    bool any = false;
+    for (int b = firstB; b < std::min(firstB + kBlockSide, cellsB_); ++b)
+        for (int a = firstA; a < std::min(firstA + kBlockSide, cellsA_); ++a) {
+            const size_t c = static_cast<size_t>(a) + static_cast<size_t>(b) * cellsA_;
+            if (cellStart_[c] == cellStart_[c + 1]) continue;
+            blockLow_[block] = any ? Vector3::Min(blockLow_[block], cellLow_[c]) : cellLow_[c];
+            blockHigh_[block] = any ? Vector3::Max(blockHigh_[block], cellHigh_[c]) : cellHigh_[c];
+            any = true;
+        }
+    blockFilled_[block] = any ? 1 : 0;
 }
 
 void Grid::RefreshCell(size_t cell, std::span<const Vector3> positions) {
@@ -103,21 +129,54 @@ void Grid::RefreshCell(size_t cell, std::span<const Vector3> positions) {
     cellHigh_[cell] = high;
 }
 
-// Whether some vertex in the cell's box may be within range of an active tool. The box's
-// distance is a lower bound of every vertex's distance; the slack covers the rounding of the
-// two ways of computing it, so a cell is skipped only when no vertex in it can count.
-bool Grid::MayReach(size_t cell, const Settings& settings, std::span<const Tool> tools) const {
-    const Vector3& low = cellLow_[cell];
-    const Vector3& high = cellHigh_[cell];
-    const float boxSize = std::max(MaxAbs(low), MaxAbs(high));
-    for (const Tool& tool : tools) {
-        if (!tool.active) continue;
-        const Vector3 nearest = Vector3::Min(Vector3::Max(tool.position, low), high);
-        const float boxDistance = Vector3::Distance(nearest, tool.position) - tool.spacing;
+// A tool reaches a vertex when their distance is at most minDistance + spacing. The reach
+// gets a slack that covers the rounding of the different ways of measuring it (a box's
+// distance, a squared distance, the root), so a cell or a tool is passed over only when no
+// vertex can count: the result stays exactly the plain loop's.
+void Grid::PrepareReach(const Settings& settings, std::span<const Tool> tools) {
+    reach2_.resize(tools.size()); // as many tools as last time: no allocation
+    anyReach_ = false;
+    float extent = 0;
+    for (size_t block = 0; block < blockFilled_.size(); ++block)
+        if (blockFilled_[block])
+            extent = std::max({extent, MaxAbs(blockLow_[block]), MaxAbs(blockHigh_[block])});
+    for (size_t j = 0; j < tools.size(); ++j) {
+        const Tool& tool = tools[j];
+        const float reach = settings.minDistance + tool.spacing;
         const float slack = 1e-4f * (1 + std::fabs(settings.minDistance) + std::fabs(tool.spacing) +
-                                     boxSize + MaxAbs(tool.position));
-        // Not "greater than": a distance that is not a number must not skip the cell.
-        if (!(boxDistance > settings.minDistance + slack)) return true;
+                                     extent + MaxAbs(tool.position));
+        const float reachWithSlack = reach + slack;
+        if (!tool.active) {
+            reach2_[j] = -1;
+            continue;
+        }
+        if (!(reachWithSlack >= 0)) {
+            // Negative: no vertex can be that close. Not a number: measure every vertex.
+            reach2_[j] = reachWithSlack < 0 ? -1 : std::numeric_limits<float>::infinity();
+        } else {
+            reach2_[j] = reachWithSlack * reachWithSlack;
+        }
+        if (reach2_[j] < 0) continue;
+        const float r =
+            std::isfinite(reach2_[j]) ? reachWithSlack : std::numeric_limits<float>::infinity();
+        const Vector3 low = tool.position - Vector3(r, r, r);
+        const Vector3 high = tool.position + Vector3(r, r, r);
+        reachLow_ = anyReach_ ? Vector3::Min(reachLow_, low) : low;
+        reachHigh_ = anyReach_ ? Vector3::Max(reachHigh_, high) : high;
+        anyReach_ = true;
+    }
+}
+
+// Whether some vertex in the box (of a cell or a block) may be within reach of an active
+// tool: the box's distance is a lower bound of every vertex's distance.
+bool Grid::MayReach(const Vector3& low, const Vector3& high, std::span<const Tool> tools) const {
+    if (low.x > reachHigh_.x || low.y > reachHigh_.y || low.z > reachHigh_.z ||
+        high.x < reachLow_.x || high.y < reachLow_.y || high.z < reachLow_.z)
+        return false;
+    for (size_t j = 0; j < tools.size(); ++j) {
+        if (reach2_[j] < 0) continue;
+        const Vector3 nearest = Vector3::Min(Vector3::Max(tools[j].position, low), high);
+        if (!((nearest - tools[j].position).sqrMagnitude() > reach2_[j])) return true;
     }
     return false;
 }
@@ -125,23 +184,36 @@ bool Grid::MayReach(size_t cell, const Settings& settings, std::span<const Tool>
 bool Grid::Pass(const Settings& settings, std::span<const Tool> tools, const Direction& direction,
                 const Arrays& arrays, float dt) {
     if (arrays.positions.size() != order_.size()) return false;
+    PrepareReach(settings, tools);
+    if (!anyReach_) return false;
     bool modified = false;
-    const size_t cells = cellLow_.size();
-    for (size_t c = 0; c < cells; ++c) {
-        const uint32_t begin = cellStart_[c], end = cellStart_[c + 1];
-        if (begin == end || !MayReach(c, settings, tools)) continue;
-        bool touched = false;
-        for (uint32_t k = begin; k < end; ++k) {
-            const size_t i = order_[k];
-            float minDist = 0;
-            const int closest =
-                NearestTool(arrays.positions[i], tools, settings.minDistance, minDist);
-            if (closest < 0) continue;
-            touched = true;
-            DeformVertex(i, closest, minDist, settings, tools, direction, arrays, dt);
-        }
-        if (touched) {
-            RefreshCell(c, arrays.positions);
+    for (size_t block = 0; block < blockFilled_.size(); ++block) {
+        if (!blockFilled_[block] || !MayReach(blockLow_[block], blockHigh_[block], tools)) continue;
+        const int firstA = static_cast<int>(block % static_cast<size_t>(blocksA_)) * kBlockSide;
+        const int firstB = static_cast<int>(block / static_cast<size_t>(blocksA_)) * kBlockSide;
+        bool blockTouched = false;
+        for (int b = firstB; b < std::min(firstB + kBlockSide, cellsB_); ++b)
+            for (int a = firstA; a < std::min(firstA + kBlockSide, cellsA_); ++a) {
+                const size_t c = static_cast<size_t>(a) + static_cast<size_t>(b) * cellsA_;
+                const uint32_t begin = cellStart_[c], end = cellStart_[c + 1];
+                if (begin == end || !MayReach(cellLow_[c], cellHigh_[c], tools)) continue;
+                bool touched = false;
+                for (uint32_t k = begin; k < end; ++k) {
+                    const size_t i = order_[k];
+                    float minDist = 0;
+                    const int closest = NearestToolFiltered(arrays.positions[i], tools, reach2_,
+                                                            settings.minDistance, minDist);
+                    if (closest < 0) continue;
+                    touched = true;
+                    DeformVertex(i, closest, minDist, settings, tools, direction, arrays, dt);
+                }
+                if (touched) {
+                    RefreshCell(c, arrays.positions);
+                    blockTouched = true;
+                }
+            }
+        if (blockTouched) {
+            RefreshBlock(block);
             modified = true;
         }
     }
@@ -152,10 +224,10 @@ platform::Bounds Grid::bounds() const {
     platform::Bounds box;
     bool any = false;
     Vector3 low, high;
-    for (size_t c = 0; c < cellLow_.size(); ++c) {
-        if (cellStart_[c] == cellStart_[c + 1]) continue;
-        low = any ? Vector3::Min(low, cellLow_[c]) : cellLow_[c];
-        high = any ? Vector3::Max(high, cellHigh_[c]) : cellHigh_[c];
+    for (size_t block = 0; block < blockFilled_.size(); ++block) {
+        if (!blockFilled_[block]) continue;
+        low = any ? Vector3::Min(low, blockLow_[block]) : blockLow_[block];
+        high = any ? Vector3::Max(high, blockHigh_[block]) : blockHigh_[block];
         any = true;
     }
     if (any) box.SetMinMax(low, high);

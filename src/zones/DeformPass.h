@@ -66,6 +66,25 @@ inline int NearestTool(const platform::Vector3& point, std::span<const Tool> too
     return closest;
 }
 
+/// NearestTool for the grid: tools whose squared distance is surely beyond reach (reach2, per
+/// tool, with slack for rounding) are passed over without the root; the others are measured
+/// exactly as NearestTool measures them, so the answer is the same.
+inline int NearestToolFiltered(const platform::Vector3& point, std::span<const Tool> tools,
+                               std::span<const float> reach2, float minDistance, float& minDist) {
+    minDist = kStartDistance;
+    int closest = -1;
+    for (size_t j = 0; j < tools.size(); ++j) {
+        const Tool& tool = tools[j];
+        if (!tool.active || (point - tool.position).sqrMagnitude() > reach2[j]) continue;
+        const float distance = platform::Vector3::Distance(point, tool.position) - tool.spacing;
+        if (distance <= minDistance && distance < minDist) {
+            minDist = distance;
+            closest = static_cast<int>(j);
+        }
+    }
+    return closest;
+}
+
 /// Fades vertex i by its distance and moves it from its base position.
 inline void DeformVertex(size_t i, int closest, float minDist, const Settings& settings,
                          std::span<const Tool> tools, const Direction& direction,
@@ -124,12 +143,24 @@ public:
     platform::Bounds bounds() const;
 
 private:
-    bool MayReach(size_t cell, const Settings& settings, std::span<const Tool> tools) const;
+    bool MayReach(const platform::Vector3& low, const platform::Vector3& high,
+                  std::span<const Tool> tools) const;
+    void RefreshBlock(size_t block);
+    /// Per active tool the squared reach with slack, and the box around all reaches.
+    void PrepareReach(const Settings& settings, std::span<const Tool> tools);
     void RefreshCell(size_t cell, std::span<const platform::Vector3> positions);
 
     std::vector<uint32_t> cellStart_; ///< cell c holds order_[cellStart_[c] .. cellStart_[c+1])
     std::vector<uint32_t> order_;
     std::vector<platform::Vector3> cellLow_, cellHigh_;
+    /// Cells are gathered in blocks of kBlockSide × kBlockSide, each with the box of its cells,
+    /// so a pass looks at most cells only through their block.
+    int cellsA_ = 0, cellsB_ = 0, blocksA_ = 0, blocksB_ = 0;
+    std::vector<platform::Vector3> blockLow_, blockHigh_;
+    std::vector<uint8_t> blockFilled_;
+    std::vector<float> reach2_; ///< per tool; kept between passes so a pass allocates nothing
+    platform::Vector3 reachLow_, reachHigh_;
+    bool anyReach_ = false;
 };
 
 } // namespace Construction::deform
