@@ -10,7 +10,8 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../.." && pwd)
 # description script : file written (content/models/<name>.glb, or a path from the repo root)
-models=(excavator:Excavator truck:Truck testarm:tests/platform/model/fixtures/TestArm.glb)
+models=(excavator:Excavator truck:Truck testarm:tests/platform/model/fixtures/TestArm.glb
+        bulldozer:Bulldozer dozerbig:DozerBig kdm:KruppDiggingMachine)
 
 check=0
 [[ "${1:-}" == "--check" ]] && check=1
