@@ -9,6 +9,7 @@ namespace Construction {
 
 GW_REFLECT(BlowEvent) {
     t.Field("blowingEffects", &BlowEvent::blowingEffects);
+    t.Field("effectTemplate", &BlowEvent::effectTemplate);
     t.Method("DisableEffects", &BlowEvent::DisableEffects);
 }
 
@@ -16,7 +17,8 @@ void BlowEvent::OnEnable() { StartCoroutine(Blow()); }
 
 platform::Routine BlowEvent::Blow() {
     co_await platform::WaitForSeconds(kDelay);
-    platform::ParticleSystem* effect = blowingEffects.get();
+    if (!effectTemplate) effectTemplate = blowingEffects;
+    platform::ParticleSystem* effect = effectTemplate.get();
     if (!effect) co_return;
     platform::GameObject* copy = platform::Instantiate(
         *effect->gameObject(), transform()->position(), platform::Quaternion::identity());
@@ -25,6 +27,7 @@ platform::Routine BlowEvent::Blow() {
     if (auto* spawned = copy->GetComponent<platform::ParticleSystem>()) {
         spawned->Play();
         blowingEffects = spawned;
+        if (!spawned->loop) platform::Destroy(copy, spawned->duration + spawned->startLifetime);
     }
 }
 

@@ -11,7 +11,9 @@ class ParticleSystem;
 namespace Construction {
 
 /// Starts an effect where its object stands, shortly after the object is switched on: a
-/// burst of concrete at a boom's end, dust where a load lands.
+/// burst of concrete at a boom's end, dust where a load lands. A copy of an effect that ends
+/// by itself is removed once its last particle has died, so that switching the object on and
+/// off again and again leaves nothing behind.
 class BlowEvent : public platform::Behaviour {
     GW_OBJECT(BlowEvent, platform::Behaviour)
 public:
@@ -20,6 +22,9 @@ public:
 
     /// The effect to copy; once spawned, the copy.
     platform::Ref<platform::ParticleSystem> blowingEffects;
+    /// The effect every blow copies: the one first set, so that a later blow does not copy
+    /// an earlier copy.
+    platform::Ref<platform::ParticleSystem> effectTemplate;
 
     /// Stops the spawned effect (with its children) and takes its particle system away.
     void DisableEffects();

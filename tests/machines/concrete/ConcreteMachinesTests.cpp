@@ -296,3 +296,34 @@ TEST(BlowEvent, SpawnsItsEffectHalfASecondAfterEnabling) {
     test.Step();
     EXPECT_EQ(copy->GetComponent<platform::ParticleSystem>(), nullptr);
 }
+
+// Switched on again and again, the event copies its own effect each time, never an earlier
+// copy, and a burst that ends by itself is gone once its particles have died.
+TEST(BlowEvent, RepeatedBlowsCopyTheEffectAndClearUpAfterThemselves) {
+    TestWorld test;
+    GameObject* burst = GameObject::Create("Burst");
+    burst->SetActive(false);
+    auto* effect = burst->AddComponent<platform::ParticleSystem>();
+    effect->loop = false;
+    effect->duration = 0.2f;
+    effect->startLifetime = 0.3f;
+    GameObject* spot = GameObject::Create("BoomEnd");
+    auto* blow = spot->AddComponent<BlowEvent>();
+    blow->blowingEffects = effect;
+    auto copies = [&test, burst] {
+        std::vector<std::string> names;
+        for (const auto& object : test.world().objects())
+            if (object && object.get() != burst && object->GetName().rfind("Burst", 0) == 0)
+                names.push_back(object->GetName());
+        return names;
+    };
+    test.Step(30);
+    ASSERT_EQ(copies().size(), 1u);
+    spot->SetActive(false);
+    spot->SetActive(true);
+    test.Step(30);
+    EXPECT_EQ(copies(), std::vector<std::string>{"Burst(Clone)"})
+        << "copied from the effect, not from the copy";
+    test.Step(30);
+    EXPECT_TRUE(copies().empty());
+}
