@@ -13,7 +13,8 @@ repo=$(cd "$here/../.." && pwd)
 models=(excavator:Excavator truck:Truck piledriver:PileDriver drillcar:DrillCar
         boringmachine:BoringMachine chargecar:ChargeCar cranetower:CraneTower
         truckcrane:CraneAuto cranesphere:CraneAutoWithSphere loader:LoaderL550 belaz:Belaz
-        roller:Roller shovel:ExcavatorQuarry
+        roller:Roller shovel:ExcavatorQuarry mixer:ConcreteMixer concretepump:ConcretePump
+        paver:AsphaltPower lowbed:Trailer
         testarm:tests/platform/model/fixtures/TestArm.glb)
 
 check=0
