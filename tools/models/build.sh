@@ -14,7 +14,8 @@ models=(excavator:Excavator truck:Truck piledriver:PileDriver drillcar:DrillCar
         boringmachine:BoringMachine chargecar:ChargeCar cranetower:CraneTower
         truckcrane:CraneAuto cranesphere:CraneAutoWithSphere loader:LoaderL550 belaz:Belaz
         roller:Roller shovel:ExcavatorQuarry bulldozer:Bulldozer dozerbig:DozerBig
-        kdm:KruppDiggingMachine
+        kdm:KruppDiggingMachine mixer:ConcreteMixer concretepump:ConcretePump
+        paver:AsphaltPower lowbed:Trailer
         testarm:tests/platform/model/fixtures/TestArm.glb)
 
 check=0
