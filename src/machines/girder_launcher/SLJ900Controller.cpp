@@ -6,6 +6,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Instantiate.h"
+#include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
 #include "platform/math/Quaternion.h"
@@ -138,6 +139,13 @@ void SLJ900Controller::Update() {
 }
 
 void SLJ900Controller::UpdateLocks() {
+    // Column contact and release, for the log: each binder's change of hold once.
+    for (size_t i = 0; i < isTouching.size(); ++i) {
+        if (isTouching[i] == loggedHold_[i]) continue;
+        loggedHold_[i] = isTouching[i];
+        platform::Log::Info("SLJ900: binder " + std::to_string(i + 1) +
+                            (isTouching[i] ? " holds a column" : " let go"));
+    }
     platform::Transform* first = binderFirst.get();
     platform::Transform* second = binderSecond.get();
     // 5. The span moves only while both binders hold.

@@ -92,7 +92,8 @@ private:
     /// Physics steps left in which a body just let go of its anchor is held still: the
     /// physics hands it the velocity of its last anchored slide, which would fling it on.
     int settleSteps_ = 0;
-    platform::Vector3 releasedAt_; ///< where the body was let go
+    platform::Vector3 releasedAt_;     ///< where the body was let go
+    std::array<bool, 2> loggedHold_{}; ///< the holds last written to the log
 };
 
 } // namespace Construction
