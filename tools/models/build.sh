@@ -15,7 +15,7 @@ models=(excavator:Excavator truck:Truck piledriver:PileDriver drillcar:DrillCar
         truckcrane:CraneAuto cranesphere:CraneAutoWithSphere loader:LoaderL550 belaz:Belaz
         roller:Roller shovel:ExcavatorQuarry bulldozer:Bulldozer dozerbig:DozerBig
         kdm:KruppDiggingMachine mixer:ConcreteMixer concretepump:ConcretePump
-        paver:AsphaltPower lowbed:Trailer
+        paver:AsphaltPower lowbed:Trailer kamaz:Kamaz slj900:SLJ900
         testarm:tests/platform/model/fixtures/TestArm.glb)
 
 check=0
