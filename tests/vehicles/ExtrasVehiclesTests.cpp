@@ -507,8 +507,8 @@ TEST(ExtrasVehicleTemplates, EveryConfiguredVehicleStandsAndDrives) {
     }
 }
 
-// The chase and orbit views are tuned for the depot's excavator and truck; a haul truck, a
-// mining shovel or a tower crane seen from the same 12 m would fill the screen with one panel.
+// The chase view is tuned for the depot's excavator and truck; a haul truck, a mining shovel
+// or a tower crane seen from the same 12 m would fill the screen with one panel.
 TEST(ExtrasVehicleTemplates, TheViewsStandBackFromMachinesLargerThanTheDepotsOwn) {
     TestWorld test;
     UseShippedContent();

@@ -13,7 +13,9 @@ repo=$(cd "$here/../.." && pwd)
 models=(excavator:Excavator truck:Truck piledriver:PileDriver drillcar:DrillCar
         boringmachine:BoringMachine chargecar:ChargeCar cranetower:CraneTower
         truckcrane:CraneAuto cranesphere:CraneAutoWithSphere loader:LoaderL550 belaz:Belaz
-        roller:Roller shovel:ExcavatorQuarry
+        roller:Roller shovel:ExcavatorQuarry bulldozer:Bulldozer dozerbig:DozerBig
+        kdm:KruppDiggingMachine mixer:ConcreteMixer concretepump:ConcretePump
+        paver:AsphaltPower lowbed:Trailer kamaz:Kamaz slj900:SLJ900
         testarm:tests/platform/model/fixtures/TestArm.glb)
 
 check=0

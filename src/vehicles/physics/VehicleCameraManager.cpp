@@ -43,7 +43,7 @@ void VehicleCameraManager::SetCameraMode(VehicleCameraMode mode) {
         orbitCamera->SetEnabled(mode == VehicleCameraMode::Orbit);
         if (mode == VehicleCameraMode::Orbit) {
             orbitCamera->target = vehicle;
-            orbitCamera->distance = orbitDistance * VehicleCamera::SizeScale(vehicle);
+            orbitCamera->distance = orbitDistance;
         }
     }
     if (mode == VehicleCameraMode::Chase && carCamera) carCamera->Init();
