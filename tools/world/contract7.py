@@ -153,10 +153,12 @@ def site_objects(heights):
 
 # Contract 7 ------------------------------------------------------------------------------------
 def bay_centre(angle):
+    """Where a bay stands: on the ball's circle round the turntable, `angle` degrees right of
+    the crane's heading, its long side along the boom (so the ball crosses its width)."""
     sx, sz, yaw = CRANE_SPAWN
-    bx, bz = sx + turn(yaw, 0, -TURNTABLE_BACK)[0], sz + turn(yaw, 0, -TURNTABLE_BACK)[1]
+    bx, bz = turn(yaw, 0, -TURNTABLE_BACK)
     ox, oz = turn(yaw + angle, 0, BALL_RADIUS)
-    return bx + ox, bz + oz, yaw + angle
+    return sx + bx + ox, sz + bz + oz, yaw + angle
 
 
 def brick_bay(i, heights):
