@@ -1,6 +1,7 @@
 #include "machines/bucket_wheel/KDMBoomControl.h"
 
 #include "machines/common/HydraulicSoundRules.h"
+#include "machines/common/LimitedTurn.h"
 #include "materials/VisualContentStorage.h"
 #include "materials/scoops/KDMScoopControl.h"
 #include "platform/audio/AudioSource.h"
@@ -30,19 +31,8 @@ GW_REFLECT(KDMBoomControl) {
     t.Field("hydraulicSound", &KDMBoomControl::hydraulicSound);
 }
 
-namespace {
-constexpr float kDeadZone = 0.6f;
-}
-
 bool KDMBoomControl::Step(float stick, float& angle, float min, float max, float speed, float dt) {
-    float next = angle;
-    if (stick > kDeadZone)
-        next = std::min(max, angle + speed * dt);
-    else if (stick < -kDeadZone)
-        next = std::max(min, angle - speed * dt);
-    const bool moved = next != angle;
-    angle = next;
-    return moved;
+    return LimitedTurn::StepAngle(stick, angle, min, max, speed, dt);
 }
 
 void KDMBoomControl::Start() {

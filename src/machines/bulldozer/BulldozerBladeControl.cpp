@@ -1,6 +1,7 @@
 #include "machines/bulldozer/BulldozerBladeControl.h"
 
 #include "machines/common/HydraulicSoundRules.h"
+#include "machines/common/LimitedTurn.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
@@ -25,24 +26,6 @@ GW_REFLECT(BulldozerBladeControl) {
     t.Field("hydraulicSound", &BulldozerBladeControl::hydraulicSound);
 }
 
-namespace {
-
-constexpr float kDeadZone = 0.6f;
-
-/// Moves a joint angle by speed × dt towards the pushed side, stopping exactly at the limit.
-bool Step(float stick, float& angle, float min, float max, float speed, float dt) {
-    float next = angle;
-    if (stick > kDeadZone)
-        next = std::min(max, angle + speed * dt);
-    else if (stick < -kDeadZone)
-        next = std::max(min, angle - speed * dt);
-    const bool moved = next != angle;
-    angle = next;
-    return moved;
-}
-
-} // namespace
-
 void BulldozerBladeControl::Start() {
     if (liftFrame) liftStart_ = liftFrame->localRotation();
     if (blade) bladeStart_ = blade->localRotation();
@@ -52,14 +35,14 @@ void BulldozerBladeControl::Update() {
     const float dt = platform::Time::deltaTime();
     const platform::AxisRegistry& sticks = platform::AxisRegistry::Joystick();
     playHydraulicSound_ = false;
-    if (liftFrame &&
-        Step(sticks.GetAxis(liftAxisName), liftAngle, liftMin, liftMax, liftSpeed, dt)) {
+    if (liftFrame && LimitedTurn::StepAngle(sticks.GetAxis(liftAxisName), liftAngle, liftMin,
+                                            liftMax, liftSpeed, dt)) {
         // Lifting raises the blade in front: minus about the hinge's x axis.
         liftFrame->SetLocalRotation(liftStart_ * platform::Quaternion::Euler(-liftAngle, 0, 0));
         playHydraulicSound_ = true;
     }
-    if (blade &&
-        Step(sticks.GetAxis(pitchAxisName), pitchAngle, pitchMin, pitchMax, pitchSpeed, dt)) {
+    if (blade && LimitedTurn::StepAngle(sticks.GetAxis(pitchAxisName), pitchAngle, pitchMin,
+                                        pitchMax, pitchSpeed, dt)) {
         blade->SetLocalRotation(bladeStart_ * platform::Quaternion::Euler(pitchAngle, 0, 0));
         playHydraulicSound_ = true;
     }

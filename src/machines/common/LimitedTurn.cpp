@@ -10,6 +10,19 @@ float StickStep(float axisValue, float speed, float deltaTime) {
     return 0;
 }
 
+bool StepAngle(float axisValue, float& angle, float minAngle, float maxAngle, float speed,
+               float deltaTime) {
+    const float step = StickStep(axisValue, speed, deltaTime);
+    float next = angle;
+    if (step > 0)
+        next = std::min(maxAngle, angle + step);
+    else if (step < 0)
+        next = std::max(minAngle, angle + step);
+    const bool moved = next != angle;
+    angle = next;
+    return moved;
+}
+
 platform::Quaternion Turn(const platform::Quaternion& start, float& currentAngle, float increment,
                           float minAngle, float maxAngle) {
     currentAngle = std::clamp(currentAngle + increment, minAngle, maxAngle);

@@ -17,6 +17,11 @@ inline constexpr float kStickEpsilon = 0.6f;
 /// above kStickEpsilon, nothing otherwise.
 float StickStep(float axisValue, float speed, float deltaTime);
 
+/// Moves `angle` by the step the stick asks for (StickStep), stopping exactly at the limit
+/// on the side it moves towards. Returns true when the angle changed.
+bool StepAngle(float axisValue, float& angle, float minAngle, float maxAngle, float speed,
+               float deltaTime);
+
 /// Adds `increment` to `currentAngle`, clamps it to [minAngle, maxAngle] and returns the
 /// part's new local rotation: `start` followed by a turn of minus that angle about local x.
 platform::Quaternion Turn(const platform::Quaternion& start, float& currentAngle, float increment,
