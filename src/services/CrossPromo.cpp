@@ -133,7 +133,11 @@ platform::Routine CrossPromoBanner::ShowRoutine() {
     limits.totalTimeoutMs = totalTimeoutMs;
     limits.maxBytes = maxListBytes;
     std::shared_ptr<platform::Download> list = platform::Download::Text(address, limits);
-    co_await platform::WaitUntil([list] { return list->done(); });
+    // The wait holds a plain pointer: the routine's own `list` keeps the download alive, and
+    // a lambda owning a copy of it inside the awaited expression is destroyed twice by the
+    // compiler's coroutine code (a use after free under the sanitizer).
+    const platform::Download* listDownload = list.get();
+    co_await platform::WaitUntil([listDownload] { return listDownload->done(); });
     if (!list->ok()) {
         End("the list " + address + " was not downloaded (" + list->error() + ")");
         co_return;
@@ -154,7 +158,8 @@ platform::Routine CrossPromoBanner::ShowRoutine() {
     limits.maxBytes = maxPictureBytes;
     limits.maxPictureSide = maxPictureSide;
     std::shared_ptr<platform::Download> picture = platform::Download::Picture(game.img, limits);
-    co_await platform::WaitUntil([picture] { return picture->done(); });
+    const platform::Download* pictureDownload = picture.get();
+    co_await platform::WaitUntil([pictureDownload] { return pictureDownload->done(); });
     if (!picture->ok()) {
         End("the picture " + game.img + " was not downloaded (" + picture->error() + ")");
         co_return;
