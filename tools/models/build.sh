@@ -12,7 +12,8 @@ repo=$(cd "$here/../.." && pwd)
 # description script : file written (content/models/<name>.glb, or a path from the repo root)
 models=(excavator:Excavator truck:Truck piledriver:PileDriver drillcar:DrillCar
         boringmachine:BoringMachine chargecar:ChargeCar
-        testarm:tests/platform/model/fixtures/TestArm.glb)
+        testarm:tests/platform/model/fixtures/TestArm.glb
+        bulldozer:Bulldozer dozerbig:DozerBig kdm:KruppDiggingMachine)
 
 check=0
 [[ "${1:-}" == "--check" ]] && check=1

@@ -19,6 +19,8 @@ constexpr const char* kGroundTag = "Ground";
 void KDMScoopTrigger::Awake() {
     deformer = GetComponent<Deformer>();
     scoopControl = GetComponentInParent<KDMScoopControl>();
+    // The cutter starts idle: it cuts only once the running wheel is in the ground.
+    if (deformer) deformer->SetEnabled(false);
     if (!deformer)
         platform::Log::Error(GetName() + ": KDMScoopTrigger needs a Deformer on its object");
     if (!scoopControl)

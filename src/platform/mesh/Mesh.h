@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,10 +69,17 @@ public:
     /// Incremented by every change of vertices, normals, uv, colours or triangles.
     uint64_t version() const { return version_; }
 
+    /// In-place access for code that rewrites vertex data every frame (ground being pushed
+    /// in) without new arrays: the sizes stay, the caller writes only finite values and calls
+    /// Changed() once it is done, and sets or recalculates the bounds itself.
+    std::span<Vector3> EditVertices() { return vertices_; }
+    std::span<Color> EditColors() { return colors_; }
+    /// Marks the data as changed (a new version) after in-place edits.
+    void Changed() { ++version_; }
+
     std::string GetName() const override { return path.empty() ? name : path; }
 
 private:
-    void Changed() { ++version_; }
     std::vector<Vector3> vertices_;
     std::vector<Vector3> normals_;
     std::vector<Vector2> uv_;

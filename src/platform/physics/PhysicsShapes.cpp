@@ -26,13 +26,75 @@ namespace {
 /// A static triangle mesh whose box can be set from known vertices: the shape's own
 /// recomputation walks every triangle six times.
 struct TriangleMeshShape : btBvhTriangleMeshShape {
-    using btBvhTriangleMeshShape::btBvhTriangleMeshShape;
+    explicit TriangleMeshShape(btStridingMeshInterface* mesh) : btBvhTriangleMeshShape(mesh, true) {
+        // The tree quantises positions over this box with a unit to spare on each side; half
+        // of that spare is still safe for a partial refit.
+        const btVector3 spare(0.5f, 0.5f, 0.5f);
+        quantisedLow = m_localAabbMin - spare;
+        quantisedHigh = m_localAabbMax + spare;
+    }
     /// New vertex positions under the same triangles: the tree's boxes are refitted.
     void Refit(const btVector3& low, const btVector3& high, const btVector3& margin) {
         getOptimizedBvh()->refit(m_meshInterface, low - margin, high + margin);
+        const btVector3 spare(0.5f, 0.5f, 0.5f);
+        quantisedLow = low - margin - spare;
+        quantisedHigh = high + margin + spare;
         m_localAabbMin = low;
         m_localAabbMax = high;
     }
+    /// Only vertices inside changedLow..changedHigh (old and new places) moved: the parts of
+    /// the tree that overlap that box are refitted, then the few nodes above them. A surface
+    /// that left the quantised box gets a whole refit.
+    void RefitChanged(const btVector3& changedLow, const btVector3& changedHigh,
+                      const btVector3& low, const btVector3& high, const btVector3& margin) {
+        const bool inside = low.x() >= quantisedLow.x() && low.y() >= quantisedLow.y() &&
+                            low.z() >= quantisedLow.z() && high.x() <= quantisedHigh.x() &&
+                            high.y() <= quantisedHigh.y() && high.z() <= quantisedHigh.z();
+        btOptimizedBvh* tree = getOptimizedBvh();
+        if (!inside || !tree->isQuantized()) {
+            Refit(low, high, margin);
+            return;
+        }
+        btVector3 queryLow = changedLow - margin, queryHigh = changedHigh + margin;
+        queryLow.setMax(quantisedLow);
+        queryHigh.setMin(quantisedHigh);
+        tree->refitPartial(m_meshInterface, queryLow, queryHigh);
+        RefitNodesAboveSubtrees(*tree);
+        m_localAabbMin = low;
+        m_localAabbMax = high;
+    }
+
+    btVector3 quantisedLow, quantisedHigh;
+
+private:
+    // The partial refit renews whole subtrees; the nodes above them keep their old boxes,
+    // which a surface that rose again would poke out of. They are few: renew them all.
+    void RefitNodesAboveSubtrees(btOptimizedBvh& tree) {
+        QuantizedNodeArray& nodes = tree.getQuantizedNodeArray();
+        if (nodes.size() == 0) return;
+        if (subtreeRoot_.empty()) {
+            subtreeRoot_.assign(static_cast<size_t>(nodes.size()), 0);
+            BvhSubtreeInfoArray& subtrees = tree.getSubtreeInfoArray();
+            for (int i = 0; i < subtrees.size(); ++i)
+                subtreeRoot_[static_cast<size_t>(subtrees[i].m_rootNodeIndex)] = 1;
+        }
+        RefitNode(nodes, 0);
+    }
+    void RefitNode(QuantizedNodeArray& nodes, int index) {
+        btQuantizedBvhNode& node = nodes[index];
+        if (node.isLeafNode() || subtreeRoot_[static_cast<size_t>(index)]) return;
+        const int left = index + 1;
+        const int right = left + (nodes[left].isLeafNode() ? 1 : nodes[left].getEscapeIndex());
+        RefitNode(nodes, left);
+        RefitNode(nodes, right);
+        for (int axis = 0; axis < 3; ++axis) {
+            node.m_quantizedAabbMin[axis] = std::min(nodes[left].m_quantizedAabbMin[axis],
+                                                     nodes[right].m_quantizedAabbMin[axis]);
+            node.m_quantizedAabbMax[axis] = std::max(nodes[left].m_quantizedAabbMax[axis],
+                                                     nodes[right].m_quantizedAabbMax[axis]);
+        }
+    }
+    std::vector<uint8_t> subtreeRoot_;
 };
 
 } // namespace
@@ -231,7 +293,7 @@ BuiltShape BuildMesh(ColliderState& state, const ShapeSource& source, const Vect
             static_cast<int>(state.meshIndices.size() / 3), state.meshIndices.data(),
             static_cast<int>(3 * sizeof(int)), static_cast<int>(vertices.size()),
             state.meshVertices.data(), static_cast<int>(3 * sizeof(btScalar)));
-        built.shape = std::make_unique<TriangleMeshShape>(state.meshArray.get(), true);
+        built.shape = std::make_unique<TriangleMeshShape>(state.meshArray.get());
     }
     built.localCenter = mesh->bounds().center;
     Vector3 size = Vector3::Scale(mesh->bounds().size(), Abs(scale));
@@ -325,13 +387,34 @@ bool PhysicsWorld::Impl::RefitMesh(ColliderState& state, const ShapeSource& sour
         !std::equal(mesh->triangles().begin(), mesh->triangles().end(), state.meshIndices.begin(),
                     state.meshIndices.end()))
         return false;
-    btVector3 low, high;
-    CopyScaledVertices(state, *mesh, scale, low, high);
-    auto* triangles = static_cast<TriangleMeshShape*>(state.shape.get());
-    btVector3 margin(0.01f, 0.01f, 0.01f);
-    triangles->Refit(low, high, margin);
+    // The new positions, the box around them and the box around what moved (old and new).
+    btVector3 low(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), high = -low;
+    btVector3 changedLow = low, changedHigh = high;
+    bool moved = false;
+    const auto& vertices = mesh->vertices();
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const btVector3 v = ToBt(Vector3::Scale(vertices[i], scale));
+        btScalar* kept = &state.meshVertices[3 * i];
+        const btVector3 old(kept[0], kept[1], kept[2]);
+        if (old != v) {
+            moved = true;
+            changedLow.setMin(old);
+            changedLow.setMin(v);
+            changedHigh.setMax(old);
+            changedHigh.setMax(v);
+            kept[0] = v.x();
+            kept[1] = v.y();
+            kept[2] = v.z();
+        }
+        low.setMin(v);
+        high.setMax(v);
+    }
     state.meshVersion = source.meshVersion;
     state.meshReset = false;
+    if (!moved) return true; // new colours or a mesh set again: the surface is the same
+    auto* triangles = static_cast<TriangleMeshShape*>(state.shape.get());
+    btVector3 margin(0.01f, 0.01f, 0.01f);
+    triangles->RefitChanged(changedLow, changedHigh, low, high, margin);
     if (state.object && state.inWorld) {
         world->updateSingleAabb(state.object.get());
         // Contacts cached against the old surface would otherwise look valid.

@@ -1,0 +1,106 @@
+#include "machines/bucket_wheel/KDMBoomControl.h"
+#include "machines/bulldozer/BulldozerBladeControl.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Instantiate.h"
+#include "platform/core/Resources.h"
+#include "platform/core/Transform.h"
+#include "platform/input/AxisRegistry.h"
+#include "platform/physics/Rigidbody.h"
+#include "support/FlatGround.h"
+#include "support/ShippedContent.h"
+#include "support/TestWorld.h"
+#include "vehicles/physics/VehiclePhysics.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace Construction;
+using platform::AxisRegistry;
+using platform::GameObject;
+using platform::Vector3;
+using testing_support::TestWorld;
+
+namespace {
+
+GameObject* Spawn(const std::string& type) {
+    platform::Template* source =
+        platform::Resources::LoadTemplate("templates/cars/" + type + ".json");
+    return source ? platform::Instantiate(*source, {}, platform::Quaternion::identity()) : nullptr;
+}
+
+float HeadingChange(float from, float to) {
+    return std::fabs(std::fmod(to - from + 540.0f, 360.0f) - 180.0f);
+}
+
+} // namespace
+
+// The shipped dozers and the bucket-wheel machine drive at their real machines' pace, turn on
+// the spot with the tracks running against each other, and stop when the stick is let go.
+TEST(EarthMovers, DriveAtTheirPaceTurnOnTheSpotAndStop) {
+    struct Case {
+        const char* type;
+        float topSpeedMin, topSpeedMax; // km/h
+        float seconds;                  // of driving
+    };
+    for (const Case& c : {Case{"Bulldozer", 7, 11, 10}, Case{"DozerBig", 8, 13, 12},
+                          Case{"KruppDiggingMachine", 3, 5.5f, 20}}) {
+        SCOPED_TRACE(c.type);
+        TestWorld test;
+        testing_support::UseShippedContent();
+        AxisRegistry::Virtual().Clear();
+        testing_support::FlatGround();
+        GameObject* vehicle = Spawn(c.type);
+        ASSERT_NE(vehicle, nullptr);
+        auto* physics = vehicle->GetComponent<VehiclePhysics>();
+        auto* body = vehicle->GetComponent<platform::Rigidbody>();
+        ASSERT_TRUE(physics->excavator) << "tracked drive";
+        test.Simulate(2);
+        EXPECT_GT(Vector3::Dot(vehicle->transform()->up(), Vector3::up()), 0.99f);
+
+        AxisRegistry::Virtual().SetAxis("ExcavatorMovingVertical", 1);
+        float fastest = 0;
+        for (float t = 0; t < c.seconds; t += 0.5f) {
+            test.Simulate(0.5f);
+            fastest = std::max(fastest, body->velocity().magnitude() * 3.6f);
+        }
+        EXPECT_GE(fastest, c.topSpeedMin);
+        EXPECT_LE(fastest, c.topSpeedMax);
+
+        AxisRegistry::Virtual().SetAxis("ExcavatorMovingVertical", 0);
+        test.Simulate(4);
+        EXPECT_LT(body->velocity().magnitude(), 0.3f) << "stops with the stick let go";
+
+        const Vector3 at = vehicle->transform()->position();
+        const float heading = vehicle->transform()->eulerAngles().y;
+        AxisRegistry::Virtual().SetAxis("ExcavatorMovingHorizontal", 1);
+        test.Simulate(4);
+        AxisRegistry::Virtual().Clear();
+        EXPECT_GT(HeadingChange(heading, vehicle->transform()->eulerAngles().y), 10);
+        EXPECT_LT((vehicle->transform()->position() - at).magnitude(), 2.0f) << "on the spot";
+    }
+}
+
+// Every work joint of the shipped machines goes to its limit and stops there.
+TEST(EarthMovers, WorkJointsStopAtTheirLimits) {
+    TestWorld test;
+    testing_support::UseShippedContent();
+    AxisRegistry::Joystick().Clear();
+    auto* blade = Spawn("Bulldozer")->GetComponent<BulldozerBladeControl>();
+    auto* boom = Spawn("KruppDiggingMachine")->GetComponent<KDMBoomControl>();
+    ASSERT_TRUE(blade && blade->liftFrame && blade->blade);
+    ASSERT_TRUE(boom && boom->superstructure && boom->boom);
+    test.Step();
+    const auto bladeStart = blade->blade->localRotation();
+    for (float value : {1.0f, -1.0f}) {
+        for (const char* axis : {"DozerBladeLift", "DozerBladePitch", "KDMBoom", "KDMSlew"})
+            AxisRegistry::Joystick().SetAxis(axis, value);
+        test.Simulate(60);
+        EXPECT_FLOAT_EQ(blade->liftAngle, value > 0 ? blade->liftMax : blade->liftMin);
+        EXPECT_FLOAT_EQ(blade->pitchAngle, value > 0 ? blade->pitchMax : blade->pitchMin);
+        EXPECT_FLOAT_EQ(boom->boomAngle, value > 0 ? boom->boomMax : boom->boomMin);
+        EXPECT_FLOAT_EQ(boom->slewAngle, value > 0 ? boom->slewMax : boom->slewMin);
+    }
+    AxisRegistry::Joystick().Clear();
+    EXPECT_FALSE(blade->blade->localRotation() == bladeStart) << "the blade node turned";
+}
