@@ -466,6 +466,32 @@ TEST(ScoopQuarryDoor, PicksUpAndDeliversInTheNextFrameOverAZone) {
     EXPECT_EQ(tuned.scoop->state, ScoopState::Upped);
 }
 
+// A dipper's bottom door swings open on each delivery, stays open for its time and shuts
+// again; a pick-up alone leaves it shut.
+TEST(ScoopQuarryDoor, BottomDoorOpensOnEachDeliveryAndShutsAgain) {
+    Machine<QuarryExcavatorDoor> machine;
+    auto* door = GameObject::Create("Door", machine.bucket->transform())->transform();
+    machine.scoop->door = door;
+    machine.test.Step();
+    machine.Heap(3, ContentType::Ground, kZoneAt);
+    machine.MoveTo(kZoneAt);
+    machine.ForwardAngle(60);
+    machine.ForwardAngle(85);
+    ASSERT_EQ(machine.Held(), 1);
+    EXPECT_EQ(machine.scoop->DoorOpening(), 0) << "a pick-up leaves it shut";
+    machine.test.Step();
+    ASSERT_EQ(machine.deliveries.received.size(), 1u);
+    machine.test.Step(30); // 0.6 s: open at 150 degrees a second
+    EXPECT_FLOAT_EQ(machine.scoop->DoorOpening(), 1);
+    EXPECT_NEAR(door->localEulerAngles().z, 360 + machine.scoop->doorOpenAngle, 0.05f);
+    machine.test.Step(50); // held open 1.5 s in all
+    EXPECT_GT(machine.scoop->DoorOpening(), 0);
+    machine.test.Step(60);
+    EXPECT_EQ(machine.scoop->DoorOpening(), 0);
+    EXPECT_LT(platform::Quaternion::Angle(door->localRotation(), platform::Quaternion::identity()),
+              0.01f);
+}
+
 // No cycle, but one unit at a time: held past the threshold in a heap the loader takes one unit
 // and the next only after delivering and turning past the threshold in the heap again.
 TEST(ScoopFrontLoader, OneUnitPerCycle) {

@@ -1,6 +1,7 @@
 // The working noises of the shipped machines: each sounds exactly while its part works.
 #include "gui/GUIController.h"
 #include "machines/excavator/ExcavatorController.h"
+#include "machines/hauler/TrackControl.h"
 #include "materials/Content.h"
 #include "materials/scoops/ExcavatorScoop.h"
 #include "platform/audio/AudioDevice.h"
@@ -15,7 +16,6 @@
 #include "support/ShippedContent.h"
 #include "support/TestWorld.h"
 #include "vehicles/Car.h"
-#include "vehicles/extras/DumpBodyTip.h"
 #include "vehicles/extras/MachineNoises.h"
 
 #include <gtest/gtest.h>
@@ -122,11 +122,11 @@ TEST(MachineNoises, TruckRumblesWhileItsBodyTipsAndHasNoTracks) {
     ASSERT_TRUE(truck.noises->rumbleSound);
     EXPECT_FALSE(Machine::Playing(truck.noises->rumbleSound));
 
-    truck.vehicle->GetComponent<DumpBodyTip>()->Tip();
+    truck.vehicle->GetComponent<Construction::TrackControl>()->Tip();
     test.Simulate(1);
     EXPECT_TRUE(Machine::Playing(truck.noises->rumbleSound)) << "the body rises";
-    test.Simulate(5);
-    EXPECT_FALSE(truck.vehicle->GetComponent<DumpBodyTip>()->IsTipping());
+    test.Simulate(8);
+    EXPECT_FALSE(truck.vehicle->GetComponent<Construction::TrackControl>()->IsTipping());
     EXPECT_FALSE(Machine::Playing(truck.noises->rumbleSound)) << "the body is down again";
     EXPECT_TRUE(TestWorld::Errors().empty()) << TestWorld::Errors()[0];
 }

@@ -3,6 +3,7 @@
 // digging cycle, and the truck tips its load into an unloading zone.
 #include "gui/GUIController.h"
 #include "machines/excavator/ExcavatorController.h"
+#include "machines/hauler/TrackControl.h"
 #include "materials/Content.h"
 #include "materials/UnloadingContentZone.h"
 #include "materials/VisualContentStorage.h"
@@ -20,12 +21,12 @@
 #include "support/ShippedContent.h"
 #include "support/TestWorld.h"
 #include "vehicles/Car.h"
-#include "vehicles/extras/DumpBodyTip.h"
 #include "vehicles/physics/VehiclePhysics.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 
 using namespace Construction;
 using platform::AxisRegistry;
@@ -302,8 +303,9 @@ TEST(ExtrasVehicleTemplates, ExcavatorBucketCyclesThroughADigAndDump) {
     zone->RemoveReceiveListener(&counter);
 }
 
-// The tip switch raises the body, its container hands all four units to the zone the truck
-// stands in, and the body comes down again; outside a zone the body tips but the load stays.
+// The tip switch raises the body at its speed, its container hands all four units to the
+// zone the truck stands in once past 60 degrees, and the body comes down again; outside a
+// zone the body tips but the load stays.
 TEST(ExtrasVehicleTemplates, TruckTipsItsLoadIntoTheZoneItStandsIn) {
     for (bool inZone : {true, false}) {
         SCOPED_TRACE(inZone ? "in a zone" : "outside any zone");
@@ -322,7 +324,7 @@ TEST(ExtrasVehicleTemplates, TruckTipsItsLoadIntoTheZoneItStandsIn) {
         zone->AddReceiveListener(&counter);
         test.Simulate(1);
 
-        auto* tip = truck->GetComponent<DumpBodyTip>();
+        auto* tip = truck->GetComponent<TrackControl>();
         ASSERT_NE(tip, nullptr);
         VisualContentStorage* storage = truck->GetComponent<Car>()->ContentStorage();
         ASSERT_NE(storage, nullptr);
@@ -333,9 +335,11 @@ TEST(ExtrasVehicleTemplates, TruckTipsItsLoadIntoTheZoneItStandsIn) {
         test.Step();
         EXPECT_FALSE(tip->IsTipping()) << "the switch turning off does not tip";
         GUIController::Instance()->RaiseGuiEvent("TruckTip", 1);
-        test.Simulate(2.2f);
-        float raised = tip->dumpBody->localEulerAngles().x;
-        EXPECT_NEAR(raised > 180 ? raised - 360 : raised, -tip->tipAngle, 1);
+        test.Simulate(2.8f);
+        EXPECT_LT(tip->currentBodyAngle, 60);
+        EXPECT_TRUE(counter.received.empty()) << "not yet past the container's angle";
+        test.Simulate(1.0f);
+        EXPECT_FLOAT_EQ(tip->currentBodyAngle, TrackControl::BODY_ANGLE_MAX);
         if (inZone) {
             EXPECT_EQ(counter.received, std::vector<ContentType>(4, ContentType::Ground));
             EXPECT_EQ(storage->CurrentContent(), nullptr);
@@ -344,11 +348,113 @@ TEST(ExtrasVehicleTemplates, TruckTipsItsLoadIntoTheZoneItStandsIn) {
             ASSERT_NE(storage->CurrentContent(), nullptr);
             EXPECT_EQ(storage->CurrentContent()->Count(), 4);
         }
-        test.Simulate(3.2f);
+        test.Simulate(5.0f);
         EXPECT_FALSE(tip->IsTipping());
-        float lowered = tip->dumpBody->localEulerAngles().x;
+        EXPECT_FLOAT_EQ(tip->currentBodyAngle, 0);
+        float lowered = tip->body->localEulerAngles().x;
         EXPECT_NEAR(lowered > 180 ? lowered - 360 : lowered, 0, 0.5f);
         zone->RemoveReceiveListener(&counter);
+    }
+}
+
+// On the level truck the container delivers once the body passes 60 degrees: at exactly 60
+// it keeps its load, at 61 it hands it over; the body never goes past 70.
+TEST(ExtrasVehicleTemplates, TruckBodyDeliversPastSixtyDegreesAndNotBefore) {
+    TestWorld test;
+    UseShippedContent();
+    test.Make<GUIController>("GUIController");
+    FlatGround();
+    GameObject* truck = Spawn("Truck");
+    ASSERT_NE(truck, nullptr);
+    auto* zoneObject = GameObject::Create("DumpZone");
+    zoneObject->transform()->SetPosition({0, 1, 0});
+    auto* zoneBox = zoneObject->AddComponent<platform::BoxCollider>();
+    zoneBox->size = {14, 6, 14};
+    zoneBox->isTrigger = true;
+    auto* zone = zoneObject->AddComponent<UnloadingContentZone>();
+    ZoneCounter counter;
+    zone->AddReceiveListener(&counter);
+    test.Simulate(1);
+    // Held exactly level, so that the container's tilt is the body's angle.
+    truck->GetComponent<platform::Rigidbody>()->SetIsKinematic(true);
+    truck->transform()->SetRotation(platform::Quaternion::identity());
+    test.Step();
+    auto* body = truck->GetComponent<TrackControl>();
+    ASSERT_NE(body, nullptr);
+    VisualContentStorage* storage = truck->GetComponent<Car>()->ContentStorage();
+    storage->Init(ContentType::Ground, 2);
+
+    body->RotateMainArm(60);
+    test.Step(5);
+    EXPECT_TRUE(counter.received.empty()) << "at 60 degrees";
+    body->RotateMainArm(1);
+    test.Step(2);
+    EXPECT_EQ(counter.received, std::vector<ContentType>(2, ContentType::Ground)) << "at 61";
+    body->RotateMainArm(100);
+    EXPECT_FLOAT_EQ(body->currentBodyAngle, TrackControl::BODY_ANGLE_MAX);
+    zone->RemoveReceiveListener(&counter);
+}
+
+// The wheel loader, the roller, the haul truck and the mining shovel drive like their kind:
+// top speed from full throttle on the flat, stopping distance from there, and the circle a
+// full lock drives (tracked machines turn on the spot, so only their speed is checked).
+TEST(ExtrasVehicleTemplates, HeavyMachinesReachTheirSpeedStopAndTurnLikeTheirKind) {
+    struct Case {
+        const char* type;
+        float minKmh, maxKmh, maxStop, maxRadius;
+    } cases[] = {{"LoaderL550", 25, 40, 25, 10},
+                 {"Roller", 7, 13, 6, 9},
+                 {"Belaz", 35, 60, 60, 16},
+                 {"ExcavatorQuarry", 1.5f, 4, 3, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        TestWorld test;
+        UseShippedContent();
+        AxisRegistry::Virtual().Clear();
+        FlatGround();
+        GameObject* vehicle = Spawn(c.type);
+        ASSERT_NE(vehicle, nullptr);
+        auto* physics = vehicle->GetComponent<VehiclePhysics>();
+        auto* body = vehicle->GetComponent<platform::Rigidbody>();
+        physics->externalController = true;
+        test.Simulate(2);
+        auto drive = [&](float value) {
+            if (physics->excavator)
+                AxisRegistry::Virtual().SetAxis(physics->excavatorVerticalAxis, value);
+            else
+                physics->throttleInput = value;
+        };
+        drive(1);
+        test.Simulate(20);
+        ASSERT_LT(vehicle->transform()->position().magnitude(), 450) << "still on the ground";
+        float kmh = body->velocity().magnitude() * 3.6f;
+        EXPECT_GT(kmh, c.minKmh);
+        EXPECT_LT(kmh, c.maxKmh);
+        drive(0);
+        Vector3 from = vehicle->transform()->position();
+        // Held until the machine stands: held longer, the pedal would back it up.
+        physics->brakeInput = 1;
+        float braked = 0;
+        for (; braked < 15 && body->velocity().magnitude() > 0.1f; braked += 0.02f)
+            test.Step();
+        float stop = (vehicle->transform()->position() - from).magnitude();
+        EXPECT_LT(stop, c.maxStop);
+        EXPECT_LT(braked, 15) << "stands again";
+        EXPECT_GT(Vector3::Dot(vehicle->transform()->up(), Vector3::up()), 0.98f);
+        physics->brakeInput = 0;
+        float radius = 0;
+        if (c.maxRadius > 0) {
+            physics->throttleInput = 0.2f;
+            physics->steerInput = 1;
+            test.Simulate(6);
+            float yawRate = std::fabs(body->angularVelocity().y);
+            radius = yawRate > 0 ? body->velocity().magnitude() / yawRate : 1e9f;
+            EXPECT_LT(radius, c.maxRadius);
+            EXPECT_GT(Vector3::Dot(vehicle->transform()->up(), Vector3::up()), 0.95f);
+        }
+        std::printf("%s: %.1f km/h, stops in %.1f m (%.1f s), turns on a %.1f m radius\n", c.type,
+                    kmh, stop, braked, radius);
+        AxisRegistry::Virtual().Clear();
     }
 }
 

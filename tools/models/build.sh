@@ -13,7 +13,8 @@ repo=$(cd "$here/../.." && pwd)
 models=(excavator:Excavator truck:Truck piledriver:PileDriver drillcar:DrillCar
         boringmachine:BoringMachine chargecar:ChargeCar
         testarm:tests/platform/model/fixtures/TestArm.glb
-        bulldozer:Bulldozer dozerbig:DozerBig kdm:KruppDiggingMachine)
+        bulldozer:Bulldozer dozerbig:DozerBig kdm:KruppDiggingMachine
+        loader:LoaderL550 belaz:Belaz roller:Roller shovel:ExcavatorQuarry)
 
 check=0
 [[ "${1:-}" == "--check" ]] && check=1

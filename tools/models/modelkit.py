@@ -356,3 +356,68 @@ def handrail(node, points, height, radius=0.025):
         node.cylinder("Paint", (x0, y0 + height, z0), (x1, y1 + height, z1), radius, segments=6)
         node.cylinder("Paint", (x0, y0 + height * 0.5, z0), (x1, y1 + height * 0.5, z1),
                       radius * 0.8, segments=6)
+def tyre(name, side, position, radius, width, rim_radius, lugs=24, parent=None):
+    """A large off-road wheel: a lugged tyre around a rim with a hub and bolts, axle along x,
+    the rim's face towards `side` (-1 left, 1 right)."""
+    w = Node(name, parent, position=position)
+    out = -1 if side < 0 else 1
+    half = width / 2
+    w.cylinder("Rubber", (-half, 0, 0), (half, 0, 0), radius * 0.94, segments=28)
+    for k in range(lugs):
+        a = (k + 0.5) * 2 * math.pi / lugs
+        for s in (-1, 1):
+            w.box("Rubber", (s * half * 0.5, radius * 0.95 * math.cos(a), radius * 0.95 * math.sin(a)),
+                  (half * 0.9, radius * 0.09, radius * 0.16),
+                  euler=(-math.degrees(a) + 90 + s * 12, 0, 0))
+    w.cylinder("Steel", (out * (half - 0.06), 0, 0), (out * (half + 0.005), 0, 0), rim_radius,
+               segments=20)
+    w.cylinder("DarkSteel", (out * half, 0, 0), (out * (half + 0.05), 0, 0), rim_radius * 0.45,
+               segments=12)
+    for k in range(10):
+        a = k * 2 * math.pi / 10
+        r = rim_radius * 0.62
+        w.cylinder("Chrome", (out * half, r * math.cos(a), r * math.sin(a)),
+                   (out * (half + 0.035), r * math.cos(a), r * math.sin(a)), rim_radius * 0.05,
+                   segments=6)
+    return w
+
+
+def cab(node, centre, size, glass_inset=0.03):
+    """A cab box with glass on every side, a roof with a beacon and two work lamps, mirrors
+    and a handrail: `centre` is the middle of its floor, `size` its width, height, length."""
+    cx, cy, cz = centre
+    w, h, l = size
+    node.box("Paint", (cx, cy + 0.15, cz), (w, 0.3, l), bevel=0.03)
+    for x in (-1, 1):
+        for z in (-1, 1):
+            node.box("Paint", (cx + x * (w / 2 - 0.05), cy + h / 2, cz + z * (l / 2 - 0.05)),
+                     (0.1, h, 0.1))
+    node.box("Paint", (cx, cy + h + 0.05, cz), (w + 0.12, 0.12, l + 0.15), bevel=0.03)
+    gh = h - 0.45
+    gy = cy + 0.3 + gh / 2
+    node.box("Glass", (cx, gy, cz + l / 2 - glass_inset), (w - 0.12, gh, 0.02))
+    node.box("Glass", (cx, gy, cz - l / 2 + glass_inset), (w - 0.12, gh, 0.02))
+    for x in (-1, 1):
+        node.box("Glass", (cx + x * (w / 2 - glass_inset), gy, cz), (0.02, gh, l - 0.12))
+        # Mirror on an arm, work lamp on the roof's front corner.
+        node.cylinder("Plastic", (cx + x * w / 2, cy + h * 0.8, cz + l / 2),
+                      (cx + x * (w / 2 + 0.3), cy + h * 0.75, cz + l / 2 + 0.1), 0.02, segments=6)
+        node.box("Plastic", (cx + x * (w / 2 + 0.32), cy + h * 0.75, cz + l / 2 + 0.1),
+                 (0.04, 0.32, 0.2), bevel=0.01)
+        node.box("Plastic", (cx + x * (w / 2 - 0.15), cy + h + 0.17, cz + l / 2),
+                 (0.2, 0.14, 0.12), bevel=0.015)
+        node.box("Lamp", (cx + x * (w / 2 - 0.15), cy + h + 0.17, cz + l / 2 + 0.065),
+                 (0.16, 0.1, 0.015))
+        node.box("Plastic", (cx + x * (w / 2 - 0.15), cy + h + 0.17, cz - l / 2),
+                 (0.2, 0.14, 0.12), bevel=0.015)
+        node.box("Lamp", (cx + x * (w / 2 - 0.15), cy + h + 0.17, cz - l / 2 - 0.065),
+                 (0.16, 0.1, 0.015))
+    node.cylinder("Plastic", (cx, cy + h + 0.11, cz - l * 0.25), (cx, cy + h + 0.16, cz - l * 0.25),
+                  0.12, segments=12)
+    node.cylinder("Beacon", (cx, cy + h + 0.16, cz - l * 0.25), (cx, cy + h + 0.32, cz - l * 0.25),
+                  0.09, segments=12, radius1=0.06)
+    # Grab handle beside the door and its steps.
+    node.cylinder("Chrome", (cx - w / 2 - 0.06, cy + 0.3, cz + l * 0.3),
+                  (cx - w / 2 - 0.06, cy + h * 0.8, cz + l * 0.3), 0.02, segments=6)
+    for k in range(3):
+        node.box("DarkSteel", (cx - w / 2 - 0.1, cy - 0.3 - k * 0.4, cz), (0.3, 0.04, 0.5))

@@ -1,5 +1,6 @@
 #include "vehicles/extras/MachineNoises.h"
 
+#include "materials/ContainerControl.h"
 #include "materials/scoops/ScoopControl.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
@@ -8,7 +9,6 @@
 #include "platform/core/Transform.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Rigidbody.h"
-#include "vehicles/extras/DumpBodyTip.h"
 
 #include <algorithm>
 #include <string_view>
@@ -25,6 +25,7 @@ GW_REFLECT(MachineNoises) {
     t.Field("tracked", &MachineNoises::tracked);
     t.Field("clatterSpeed", &MachineNoises::clatterSpeed);
     t.Field("scrapeSpeed", &MachineNoises::scrapeSpeed);
+    t.Field("rumbleTurnRate", &MachineNoises::rumbleTurnRate);
 }
 
 namespace {
@@ -57,7 +58,13 @@ platform::AudioSource* MachineNoises::MakeSource(const std::string& name, const 
 
 void MachineNoises::Start() {
     body_ = GetComponent<platform::Rigidbody>();
-    tipper_ = GetComponentInChildren<DumpBodyTip>();
+    // A container that is not the machine itself sits on a hinged body that tips it.
+    for (ContainerControl* container : GetComponentsInChildren<ContainerControl>(true))
+        if (container->transform() != transform()) {
+            tipper_ = container;
+            lastTipperPose_ = container->transform()->localRotation();
+            break;
+        }
     for (ScoopControl* scoop : GetComponentsInChildren<ScoopControl>(true)) {
         scoops_.emplace_back(scoop);
         lastScoopPoses_.push_back({scoop->transform()->position(), scoop->transform()->rotation()});
@@ -95,6 +102,16 @@ bool MachineNoises::BucketScrapes() {
     return scrapes;
 }
 
+bool MachineNoises::BodyTurns() {
+    ContainerControl* tipper = tipper_.get();
+    if (!tipper) return false;
+    platform::Quaternion now = tipper->transform()->localRotation();
+    float turned = platform::Quaternion::Angle(now, lastTipperPose_);
+    lastTipperPose_ = now;
+    float dt = platform::Time::deltaTime();
+    return dt > 0 && turned / dt >= rumbleTurnRate;
+}
+
 void MachineNoises::Update() {
     // A paused game (time scale 0) moves nothing: the noises hold their state.
     if (platform::Time::deltaTime() <= 0) return;
@@ -105,7 +122,7 @@ void MachineNoises::Update() {
         if (moving) clatter->pitch = 0.8f + 0.5f * platform::Mathf::Clamp01(speed / 4);
     }
     Hold(scrapeSound.get(), BucketScrapes());
-    Hold(rumbleSound.get(), tipper_ && tipper_->IsTipping());
+    Hold(rumbleSound.get(), BodyTurns());
 }
 
 void MachineNoises::OnDisable() {

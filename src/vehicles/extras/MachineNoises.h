@@ -10,13 +10,14 @@
 
 namespace Construction {
 
-class DumpBodyTip;
+class ContainerControl;
 class ScoopControl;
 
 /// The working noises of a machine, each a looping sound on the machine, heard from the
 /// camera: the clatter of the tracks while a tracked machine moves, the scrape of a bucket
-/// dragged through material, and the rumble of the load while the dump body tips. Which of
-/// them a machine makes follows from its parts (its body, belts, buckets and tipper), so every
+/// dragged through material, and the rumble of the load while the dump body turns on its
+/// hinge. Which of them a machine makes follows from its parts (its body, belts, buckets and
+/// tipping container), so every
 /// vehicle with an engine sound carries one (EngineSound adds it when the template does not).
 class MachineNoises : public platform::Behaviour {
     GW_OBJECT(MachineNoises, platform::Behaviour)
@@ -35,6 +36,8 @@ public:
     /// m/s of a bucket in material from which it scrapes: its pivot's speed plus its turn
     /// rate taken at the lip, about a metre out.
     float scrapeSpeed = 0.2f;
+    /// degrees per second of the tipping container on its hinge from which the load rumbles
+    float rumbleTurnRate = 2;
 
     void Start() override;
     void Update() override;
@@ -46,9 +49,11 @@ private:
     /// Plays or stops a loop to match `on`, leaving it alone when it already does.
     static void Hold(platform::AudioSource* source, bool on);
     bool BucketScrapes();
+    bool BodyTurns();
 
     platform::Ref<platform::Rigidbody> body_;
-    platform::Ref<DumpBodyTip> tipper_;
+    platform::Ref<ContainerControl> tipper_;
+    platform::Quaternion lastTipperPose_;
     std::vector<platform::Ref<ScoopControl>> scoops_;
     struct Pose {
         platform::Vector3 position;
