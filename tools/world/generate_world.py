@@ -22,7 +22,10 @@ import json
 import math
 import os
 import struct
+import sys
 import zlib
+
+import contract6
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 CONTENT = os.path.join(ROOT, "content")
@@ -942,6 +945,7 @@ def sites(heights):
         angle = math.radians(110 + i * 18)
         x, z = qx + math.cos(angle) * 26, qz + math.sin(angle) * 26
         quarry.append(on_ground(heights, "rock", x, z, i * 40, scale=[1.4, 1.6, 1.4]))
+    quarry += contract6.site_objects(sys.modules[__name__], heights)
     out.append(group("Quarry", [0, 0, 0], quarry))
 
     # Old town: the brick block, houses, the tunnel portal in the outcrop.
@@ -1399,6 +1403,8 @@ def main():
     write_json(os.path.join(CONTENT, "templates", "navigation", "arrow.json"), arrow_template())
     write_json(os.path.join(CONTENT, "templates", "contracts", "contract1.json"),
                contract1(heights))
+    write_json(os.path.join(CONTENT, "templates", "contracts", "contract6.json"),
+               contract6.contract(sys.modules[__name__], heights))
 
     net = build_network()
     scene_path = os.path.join(CONTENT, "scenes", "Construction_Map.json")
