@@ -43,12 +43,14 @@ ORE_PILE = (330.0, -250.0)
 PARKED_TRUCK = (318.0, -238.0, 180.0)
 
 # Mission 3: the loaded truck at the foot of the ramp, facing up it.
-HAUL_SPAWN_ALONG = 8.0          # m up the ramp's axis from the pit's centre
-# The dump pocket on the rim, on the line from the quarry's road end towards the hopper.
-QUARRY_ROAD_END = (275.0, -190.0)
+HAUL_SPAWN_ALONG = 0.0          # m up the ramp axis from the pit centre: still on the flat floor
+# The dump pocket on the rim, north of the hopper, reached from the road's last point before the
+# quarry (so the route to it is a real one: from the pit the nearest road point is the quarry's
+# own); the truck drives south over the pocket and stops with its body above it.
+APPROACH_FROM = (256.2, -182.5)
 HOPPER = (258.0, -222.0)
-POCKET_ALONG = 15.0             # m from the road end to the pocket's centre
-STOP_ALONG = 21.0               # m from the road end to where the truck stops to tip
+STOP = (255.0, -200.0)
+POCKET_BACK = 6.0               # m from where the truck stops back to the pocket's centre
 
 # Mission 4: the loader yard south-west of the pit.
 LOADER_SPAWN = (262.0, -240.0, 180.0)
@@ -56,7 +58,7 @@ COBBLES = (262.0, -268.0)       # the cobble pile
 CONTAINER = (282.0, -268.0)     # the open container, beside the pile, open towards the north
 
 # Mission 5: the spoil heap on the north rim, the dozer behind it facing the pit.
-HEAP_AT = (330.0, -163.0)
+HEAP_AT = (330.0, -160.0)
 DOZER_SPAWN = (330.0, -146.0, 180.0)
 
 ORE_COLOR = [0.42, 0.27, 0.20, 1]
@@ -70,15 +72,20 @@ def _ramp_point(along):
     return (CENTRE[0] + RAMP_DIR[0] * along, CENTRE[1] + RAMP_DIR[1] * along)
 
 
-def _towards_hopper(along):
-    dx, dz = HOPPER[0] - QUARRY_ROAD_END[0], HOPPER[1] - QUARRY_ROAD_END[1]
+def _approach():
+    dx, dz = STOP[0] - APPROACH_FROM[0], STOP[1] - APPROACH_FROM[1]
     length = math.hypot(dx, dz)
-    return (QUARRY_ROAD_END[0] + dx / length * along, QUARRY_ROAD_END[1] + dz / length * along)
+    return dx / length, dz / length
 
 
-def _hopper_yaw():
-    dx, dz = HOPPER[0] - QUARRY_ROAD_END[0], HOPPER[1] - QUARRY_ROAD_END[1]
-    return math.degrees(math.atan2(dx, dz))
+def _pocket():
+    ux, uz = _approach()
+    return STOP[0] - ux * POCKET_BACK, STOP[1] - uz * POCKET_BACK
+
+
+def _approach_yaw():
+    ux, uz = _approach()
+    return math.degrees(math.atan2(ux, uz))
 
 
 # The standing quarry ------------------------------------------------------------------------
@@ -123,8 +130,8 @@ def site_objects(gw, heights):
                               gw.DIRT_COLOR, euler=[0, yaw, 0]))
     # The crusher's dump pocket: a concrete frame round a grizzly, flush with the ground; the
     # trucks drive over it and tip behind them.
-    px, pz = _towards_hopper(POCKET_ALONG)
-    yaw = _hopper_yaw()
+    px, pz = _pocket()
+    yaw = _approach_yaw()
     y = gw.height_at(heights, px, pz)
     pocket = [
         gw.box("PocketFloor", [0, -0.02, 0], [9, 0.05, 6], [0.10, 0.10, 0.11, 1],
@@ -309,10 +316,9 @@ def contract(gw, heights):
     # 3. The haul to the crusher.
     sx, sz = _ramp_point(HAUL_SPAWN_ALONG)
     ramp_yaw = math.degrees(math.atan2(RAMP_DIR[0], RAMP_DIR[1]))
-    stop_x, stop_z = _towards_hopper(STOP_ALONG)
-    pocket_x, pocket_z = _towards_hopper(POCKET_ALONG)
-    yaw = _hopper_yaw()
-    centre = (STOP_ALONG - POCKET_ALONG) / 2 + 1.0
+    stop_x, stop_z = STOP
+    yaw = _approach_yaw()
+    centre = POCKET_BACK / 2 + 1.0
     pocket_zone = {
         "name": "CrusherPocket", "id": "crusherPocket",
         # Its centre is where the truck stops; the volume reaches back over the pocket, so the
@@ -321,16 +327,21 @@ def contract(gw, heights):
                       "euler": [0, round(yaw, 2), 0]},
         "components": [
             {"type": "BoxCollider", "isTrigger": True, "center": [0, 3, -centre],
-             "size": gw.r3([10, 6, (STOP_ALONG - POCKET_ALONG) + 12])},
+             "size": gw.r3([10, 6, POCKET_BACK + 12])},
             {"type": "UnloadingContentZone", "contentType": "Ground",
              "highlight": "#crusherPocketHighlight"}],
         "children": [gw.highlight_frame("crusherPocketHighlight",
-                                        [0, 0.12, -(STOP_ALONG - POCKET_ALONG)], (9.4, 6.4))]}
+                                        [0, 0.12, -POCKET_BACK], (9.4, 6.4))]}
     m3 = _mission("Mission3_HaulToCrusher", 3, "Belaz", "haulSpawn", [
         {"name": "SpawnPoint", "id": "haulSpawn",
          "transform": {"position": gw.r3([sx, h(sx, sz) + 0.3, sz]),
                        "euler": [0, round(ramp_yaw, 2), 0]}},
         gw.reach_zone("CrusherReachZone", "crusherReach", stop_x, stop_z, heights, size=10.0),
+        # Two marks on the ramp's axis, for scripted drives up it.
+        {"name": "RampMiddle", "transform": {"position": gw.r3(
+            [_ramp_point(30)[0], h(*_ramp_point(30)), _ramp_point(30)[1]])}},
+        {"name": "RampTop", "transform": {"position": gw.r3(
+            [_ramp_point(64)[0], h(*_ramp_point(64)), _ramp_point(64)[1]])}},
         pocket_zone,
         {"name": "TaskDriveToCrusher",
          "components": [{"type": "TaskReach", "stepsCount": 1, "reachZone": "#crusherReach",
@@ -368,7 +379,8 @@ def contract(gw, heights):
     hx, hz = HEAP_AT
     heap_top = {
         "name": "HeapTop", "id": "heapTop",
-        "transform": {"position": gw.r3([hx, h(hx, hz) + 2.2, hz])},
+        # The heap is 3 m high; its top is gone once no part of it stands above 1.8 m.
+        "transform": {"position": gw.r3([hx, h(hx, hz) + 2.4, hz])},
         "components": [
             {"type": "BoxCollider", "isTrigger": True, "size": [8, 1.2, 8]},
             {"type": "CheckDeformZone", "deformItems": ["#spoilHeap"]}]}
