@@ -9,6 +9,8 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Toast.h"
 #include "platform/scenario/ScenarioRunner.h"
+#include "screens/settings/FocusPause.h"
+#include "screens/settings/GameSettings.h"
 #include "services/LocalizationService.h"
 
 #include <chrono>
@@ -83,6 +85,7 @@ private:
     // frame starts its clock when that is over, instead of catching up on it in one go.
     bool restartFrameClock_ = false;
     bool focusPaused_ = false;
+    bool focusMuted_ = false;
     int periodicShots_ = 0; ///< numbered pictures of a scenario run, one per period
     int sceneLoadedId_ = 0;
 };
@@ -134,13 +137,22 @@ void FrameLoop::Run() {
     SetInFrameLoop(false);
 }
 
-// In the background the game holds still (a person's session only: automated runs must not
-// depend on where the focus is).
+// In the background the game holds still and a mission shows its pause page, so the player
+// comes back to a stopped game and resumes it by choice; the sound goes quiet. Either can be
+// switched off in the settings. A person's session only: automated runs must not depend on
+// where the focus is.
 bool FrameLoop::PausedInBackground() {
+    using Construction::GameSettings;
     bool inBackground = window_ && !bounded_ && !window_->hasFocus();
-    if (inBackground != focusPaused_) {
-        focusPaused_ = inBackground;
-        platform::AudioDevice::SetFocusPaused(focusPaused_);
+    bool hold = inBackground && GameSettings::Current().autoPause;
+    bool mute = inBackground && GameSettings::Current().muteInBackground;
+    if (mute != focusMuted_) {
+        focusMuted_ = mute;
+        platform::AudioDevice::SetFocusPaused(mute);
+    }
+    if (hold != focusPaused_) {
+        focusPaused_ = hold;
+        if (hold) Construction::PauseMissionForFocusLoss();
         platform::Log::Info(focusPaused_ ? "Game paused: the window lost the focus"
                                          : "Game resumed");
     }
@@ -206,10 +218,15 @@ bool FrameLoop::ScenarioOver() {
 
 void FrameLoop::WaitForNextFrame() {
     if (!pacedHeadless_ && !(window_ && !fixedFrames_)) return;
-    // Vsync normally paces the window; this keeps an unsynchronised display (or a headless
-    // run) from spinning.
-    nextFrame_ += std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<double>(window_ ? 1.0 / 120.0 : options_.fixedDt));
+    // The player's frame cap; without one, vsync normally paces the window and this only
+    // keeps an unsynchronised display (or a headless run) from spinning.
+    double period = options_.fixedDt;
+    if (window_) {
+        int cap = Construction::GameSettings::Current().frameCap;
+        period = cap > 0 ? 1.0 / cap : 1.0 / 240.0;
+    }
+    nextFrame_ +=
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(period));
     if (nextFrame_ < Clock::now() - std::chrono::milliseconds(100)) nextFrame_ = Clock::now();
     std::this_thread::sleep_until(nextFrame_);
 }

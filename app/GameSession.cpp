@@ -15,6 +15,9 @@
 #include "platform/render/Toast.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiContext.h"
+#include "screens/settings/GameSettings.h"
+
+#include <memory>
 
 #ifndef GROUNDWORK_VERSION
 #define GROUNDWORK_VERSION "0.0.0"
@@ -58,7 +61,12 @@ int OpenDisplay(const Options& options, GameSession& session) {
         return kDone;
     }
     platform::WindowOptions windowOptions;
-    windowOptions.fullscreen = options.fullscreen;
+    // The command line wins over the saved window mode for this run.
+    const Construction::GameSettings& settings = Construction::GameSettings::Current();
+    windowOptions.fullscreen =
+        options.fullscreen || (!options.windowed && options.tool() == Tool::None &&
+                               settings.windowMode != Construction::WindowMode::Windowed);
+    windowOptions.vsync = settings.vsync;
     std::string error;
     session.window = platform::Window::Open(windowOptions, &error);
     if (!session.window) {
@@ -76,6 +84,60 @@ int OpenDisplay(const Options& options, GameSession& session) {
     return kDone;
 }
 
+platform::WindowFill FillOf(Construction::WindowMode mode) {
+    switch (mode) {
+    case Construction::WindowMode::Borderless:
+        return platform::WindowFill::Borderless;
+    case Construction::WindowMode::Fullscreen:
+        return platform::WindowFill::Fullscreen;
+    default:
+        return platform::WindowFill::Windowed;
+    }
+}
+
+// The window follows the player's display settings as they change; F11 and Alt+Enter are
+// remembered as the window mode. The command line's --windowed or --fullscreen holds for the
+// run until the player changes the mode.
+void ConnectSettings(const Options& options, GameSession& session) {
+    using Construction::GameSettings;
+    platform::Window* window = session.window.get();
+    auto apply = [window](bool modeToo) {
+        const GameSettings& settings = GameSettings::Current();
+        window->SetVSync(settings.vsync);
+        if (!modeToo) return;
+        platform::DisplaySize size{settings.fullscreenWidth, settings.fullscreenHeight};
+        platform::WindowFill fill = FillOf(settings.windowMode);
+        if (fill != window->fill() || fill == platform::WindowFill::Fullscreen)
+            window->SetFill(fill, size, settings.display);
+    };
+    GameSettings::displayQuery = [](int display) {
+        GameSettings::DisplayInfo info;
+        info.displays = platform::Window::DisplayCount();
+        for (const platform::DisplaySize& size : platform::Window::FullscreenSizes(display))
+            info.sizes.emplace_back(size.width, size.height);
+        return info;
+    };
+    bool commandLineMode = options.windowed || options.fullscreen || options.tool() != Tool::None;
+    if (!commandLineMode) apply(true);
+    auto lastMode = std::make_shared<GameSettings>(GameSettings::Current());
+    session.settingsListener = GameSettings::changed().Add([apply, lastMode] {
+        const GameSettings& now = GameSettings::Current();
+        bool modeChanged = now.windowMode != lastMode->windowMode ||
+                           now.fullscreenWidth != lastMode->fullscreenWidth ||
+                           now.fullscreenHeight != lastMode->fullscreenHeight ||
+                           now.display != lastMode->display;
+        *lastMode = now;
+        apply(modeChanged);
+    });
+    window->fillToggled.Add([](platform::WindowFill fill) {
+        GameSettings settings = GameSettings::Current();
+        settings.windowMode = fill == platform::WindowFill::Windowed
+                                  ? Construction::WindowMode::Windowed
+                                  : Construction::WindowMode::Borderless;
+        GameSettings::Change(settings);
+    });
+}
+
 // The window's keys for the overlay (F3) and screenshots (F12), its size for the UI, and a
 // lost focus lets go of every held key.
 void ConnectWindow(const Options& options, GameSession& session) {
@@ -90,6 +152,7 @@ void ConnectWindow(const Options& options, GameSession& session) {
     window.focusChanged.Add([](bool focused) {
         if (!focused) platform::Input::InjectReleaseAll();
     });
+    ConnectSettings(options, session);
 }
 
 } // namespace
@@ -111,11 +174,17 @@ int GameSession::Start(const Options& options) {
     platform::UiContext& ui = platform::UiContext::Get();
     ui.Install(world);
     ui.SetScreenSize(platform::Screen::width(), platform::Screen::height());
+    // The saved volumes and graphics values, before the first frame. The content tools draw
+    // their pictures at the full quality whatever the player chose.
+    if (options.tool() == Tool::None) Construction::GameSettings::ApplySaved();
     if (window) ConnectWindow(options, *this);
     return kDone;
 }
 
 void GameSession::Close() {
+    if (settingsListener) Construction::GameSettings::changed().Remove(settingsListener);
+    settingsListener = 0;
+    Construction::GameSettings::displayQuery = nullptr;
     overlay.reset();
     toast.reset();
     renderer.reset();

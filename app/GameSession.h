@@ -28,6 +28,7 @@ struct GameSession {
     std::unique_ptr<platform::DebugOverlay> overlay; ///< with a window only
     std::unique_ptr<platform::Toast> toast;          ///< with a window only
     bool screenshotWanted = false;                   ///< F12 was pressed
+    int settingsListener = 0; ///< the window's part of the settings (removed on Close)
 
     /// Takes the data folder, opens the window, its renderer and sound (or the headless
     /// stand-ins) and installs the UI. Returns kDone, or the exit code after logging why not.

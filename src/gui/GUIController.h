@@ -58,6 +58,18 @@ public:
     /// Leaves the active screen for what was on show before it: the previous screen, or no
     /// screen at all when none was on show (the game goes on).
     void ReturnToPrevious();
+    /// What ReturnToPrevious goes back to: a page shown over another (the settings over the
+    /// pause page) keeps it and puts it back when it closes, so that the page below still
+    /// returns where it came from.
+    struct History {
+        platform::Ref<Screen> previous;
+        bool previousWasShown = false;
+    };
+    History history() const { return {lastActiveScreen, previousWasShown_}; }
+    void RestoreHistory(const History& saved) {
+        lastActiveScreen = saved.previous;
+        previousWasShown_ = saved.previousWasShown;
+    }
     /// The back action: the screen on show decides (see Screen::OnBack); with no screen on
     /// show, backScreen is shown.
     void Back();

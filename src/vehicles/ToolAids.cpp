@@ -24,13 +24,15 @@ bool ToolAids::Enabled() { return platform::PlayerPrefs::GetInt(PreferenceKey, 1
 void ToolAids::SetEnabled(bool on) { platform::PlayerPrefs::SetInt(PreferenceKey, on ? 1 : 0); }
 
 std::optional<float> ToolAids::GroundHeight(platform::Transform* vehicle,
-                                            const platform::Vector3& point) {
+                                            const platform::Vector3& point,
+                                            const platform::Transform* tool) {
     platform::Vector3 from = point + platform::Vector3::up() * SearchRange;
     for (const platform::RaycastHit& hit : platform::Physics::RaycastAll(
              from, platform::Vector3::down(), 2 * SearchRange, platform::Physics::kAllLayers,
              platform::QueryTriggerInteraction::Ignore)) {
         if (!hit.collider) continue;
         if (vehicle && hit.collider->transform()->IsChildOf(vehicle)) continue;
+        if (tool && tool->IsChildOf(hit.collider->transform())) continue;
         return hit.point.y;
     }
     return std::nullopt;
@@ -39,7 +41,7 @@ std::optional<float> ToolAids::GroundHeight(platform::Transform* vehicle,
 std::optional<float> ToolAids::ToolHeight() const {
     if (!tool) return std::nullopt;
     platform::Vector3 at = tool->position();
-    std::optional<float> ground = GroundHeight(transform(), at);
+    std::optional<float> ground = GroundHeight(transform(), at, tool.get());
     if (!ground) return std::nullopt;
     return at.y - *ground;
 }

@@ -33,9 +33,11 @@ public:
 
     /// The height of the ground under (or over) `point`: the first solid surface found from
     /// SearchRange above it downwards that is not part of `vehicle` (its bucket and boom do not
-    /// count as ground); none when nothing is found.
+    /// count as ground) nor the object `tool` sits on (a hook hanging free of the vehicle);
+    /// none when nothing is found.
     static std::optional<float> GroundHeight(platform::Transform* vehicle,
-                                             const platform::Vector3& point);
+                                             const platform::Vector3& point,
+                                             const platform::Transform* tool = nullptr);
 
     /// The tool's height above the ground now (negative: below it), if there is ground.
     std::optional<float> ToolHeight() const;

@@ -1,14 +1,4 @@
 #pragma once
 
-#include "platform/core/Behaviour.h"
-
-namespace Construction {
-
-/// Marks a placing machine's collider; the machine sets IsPlacing while it lays material.
-class PlacerMech : public platform::Behaviour {
-    GW_OBJECT(PlacerMech, platform::Behaviour)
-public:
-    bool IsPlacing = false;
-};
-
-} // namespace Construction
+// The placer marker belongs to the machine that lays material; place zones read it.
+#include "machines/paver/PlacerMech.h"

@@ -86,8 +86,11 @@ TEST(EarthMovers, WorkJointsStopAtTheirLimits) {
     TestWorld test;
     testing_support::UseShippedContent();
     AxisRegistry::Joystick().Clear();
-    auto* blade = Spawn("Bulldozer")->GetComponent<BulldozerBladeControl>();
-    auto* boom = Spawn("KruppDiggingMachine")->GetComponent<KDMBoomControl>();
+    GameObject* dozer = Spawn("Bulldozer");
+    GameObject* wheelMachine = Spawn("KruppDiggingMachine");
+    ASSERT_TRUE(dozer && wheelMachine);
+    auto* blade = dozer->GetComponent<BulldozerBladeControl>();
+    auto* boom = wheelMachine->GetComponent<KDMBoomControl>();
     ASSERT_TRUE(blade && blade->liftFrame && blade->blade);
     ASSERT_TRUE(boom && boom->superstructure && boom->boom);
     test.Step();

@@ -12,6 +12,7 @@
 #include "screens/PauseButton.h"
 #include "screens/ScreenPause.h"
 #include "screens/menus/MenuRules.h"
+#include "screens/settings/FocusPause.h"
 #include "services/LocalizationService.h"
 #include "services/ZQAdsManager.h"
 
@@ -255,4 +256,28 @@ TEST(ScreenContractCompleted, TellsTheRewardTheMoneyAfterItAndWhatItOpens) {
         game.test.Step();
         EXPECT_EQ(MoneyText(game.profile->Money()), std::string(c.money).substr(7));
     }
+}
+
+// Leaving the window in a mission shows the pause page (so the player comes back to a paused
+// game and resumes by choice); a page that already pauses is left as it is, and with no
+// mission running nothing is shown.
+TEST(ScreenPause, LeavingTheWindowInAMissionShowsThePausePage) {
+    MissionWorld game;
+    auto* pause = game.AddScreen<ScreenPause>("Pause");
+    pause->screenPauseGame = true;
+    game.gui->AddScreen(pause);
+    PauseMissionForFocusLoss();
+    EXPECT_FALSE(game.Shows(pause)) << "no mission runs";
+
+    RunOwnMission(game, CarType::None, {});
+    game.ReadBriefing();
+    PauseMissionForFocusLoss();
+    EXPECT_TRUE(game.Shows(pause));
+    EXPECT_EQ(platform::Time::timeScale(), 0);
+    game.victory->screenPauseGame = true;
+    game.gui->showScreen(game.victory);
+    PauseMissionForFocusLoss();
+    EXPECT_TRUE(game.Shows(game.victory)) << "a pausing page stays";
+    game.gui->HideAllScreens();
+    pause->OnResumeClick();
 }

@@ -24,6 +24,7 @@
 #include "profile/PlayerProfile.h"
 #include "screens/menus/ContractsGUI.h"
 #include "screens/menus/PopupUI.h"
+#include "screens/settings/ScreenSettings.h"
 #include "story/StoryUI.h"
 #include "support/ShippedContent.h"
 #include "support/TestWorld.h"
@@ -360,3 +361,36 @@ TEST_P(ShippedLayout, GameScreensAndVehiclePanelsFitAndDoNotOverlap) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, ShippedLayout, ::testing::ValuesIn(ShippedLanguages()),
                          [](const auto& info) { return info.param; });
+
+// The settings page, every tab and every page of the bindings list, and the rebinding
+// prompt, in every language and at every window size.
+TEST_P(ShippedLayout, SettingsPagesFitAndDoNotOverlap) {
+    LayoutScene scene(GetParam());
+    platform::UiContext::Get().Install(scene.test.world());
+    ASSERT_TRUE(scene.test.world().LoadSceneNow("menu"));
+    scene.test.Step(3);
+    for (StoryUI* dialog : platform::FindObjectsOfType<StoryUI>())
+        dialog->Hide();
+    ScreenSettings* settings = ScreenSettings::Open();
+    ASSERT_NE(settings, nullptr);
+    scene.test.Step(2);
+    std::string faults;
+    using Page = ScreenSettings::Page;
+    for (Page page : {Page::Sound, Page::Display, Page::Quality, Page::Controls, Page::Language,
+                      Page::Gameplay}) {
+        settings->ShowPage(page);
+        scene.test.Step(2);
+        CheckAtEverySize("settings " + platform::EnumToString(page), faults);
+    }
+    settings->ShowPage(Page::Bindings);
+    for (int i = 0; i < settings->bindingsPageCount(); ++i) {
+        settings->ShowPage(Page::Bindings);
+        scene.test.Step(2);
+        CheckAtEverySize("settings bindings page " + std::to_string(i + 1), faults);
+        settings->StepRow(settings->rowCount() - 1, +1);
+    }
+    settings->PressRow(0);
+    scene.test.Step(2);
+    CheckAtEverySize("settings rebinding prompt", faults);
+    EXPECT_EQ(faults, "");
+}

@@ -1,5 +1,7 @@
+#include "platform/audio/Audio.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Instantiate.h"
+#include "platform/core/Time.h"
 #include "platform/services/AdsSdk.h"
 #include "platform/services/internal/HouseAdsSdk.h"
 #include "platform/ui/Button.h"
@@ -222,9 +224,14 @@ TEST_F(Ads, AHouseAdvertShowsItsPageAndItsButtonsEndIt) {
     EXPECT_EQ(line.find("ads."), std::string::npos) << "the line is the text, not its key";
     EXPECT_FALSE(panel->Find("RewardButton")->gameObject()->activeSelf());
     ads->ShowInterstitial(); // a second one while the page is up is refused
+    // The game under the page stands still and quiet, and goes on when it closes.
+    EXPECT_EQ(platform::Time::timeScale(), 0);
+    EXPECT_TRUE(platform::Audio::paused());
     panel->Find("CloseButton")->gameObject()->GetComponent<platform::Button>()->Press();
     EXPECT_EQ(house->page(), nullptr);
     EXPECT_EQ(completed, 1);
+    EXPECT_EQ(platform::Time::timeScale(), 1);
+    EXPECT_FALSE(platform::Audio::paused());
 
     int paid = 0;
     ZQAdsManager::RewardPayer() = [&](const std::string& label, int amount) {

@@ -21,6 +21,7 @@
 #include "support/ShippedContent.h"
 #include "support/TestWorld.h"
 #include "vehicles/Car.h"
+#include "vehicles/physics/VehicleCamera.h"
 #include "vehicles/physics/VehiclePhysics.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +83,16 @@ TEST(ExtrasVehicleTemplates, EveryConfiguredVehicleAndPanelBuilds) {
         // The reach zones count a vehicle by a collider on the object that carries its Car.
         EXPECT_NE(vehicle->GetComponent<platform::BoxCollider>(), nullptr);
         auto* physics = vehicle->GetComponent<VehiclePhysics>();
+        if (config.carType == CarType::CraneTower) {
+            // The tower crane stands on its ballast: nothing drives it and nothing moves it.
+            EXPECT_EQ(physics, nullptr);
+            auto* body = vehicle->GetComponent<platform::Rigidbody>();
+            ASSERT_NE(body, nullptr);
+            EXPECT_TRUE(body->isKinematic);
+            platform::Destroy(vehicle);
+            test.Step();
+            continue;
+        }
         ASSERT_NE(physics, nullptr);
         EXPECT_TRUE(physics->frontLeftWheel && physics->frontRightWheel && physics->rearLeftWheel &&
                     physics->rearRightWheel);
@@ -467,7 +478,8 @@ TEST(ExtrasVehicleTemplates, EveryConfiguredVehicleStandsAndDrives) {
     ASSERT_NE(cars, nullptr);
     std::vector<CarType> types;
     for (const CarConfig& config : cars->cars)
-        types.push_back(config.carType);
+        if (config.carType != CarType::CraneTower) // stands on its base, never drives
+            types.push_back(config.carType);
     for (CarType type : types) {
         SCOPED_TRACE(CarTypeName(type));
         TestWorld test;
@@ -493,4 +505,32 @@ TEST(ExtrasVehicleTemplates, EveryConfiguredVehicleStandsAndDrives) {
         EXPECT_GT(Vector3::Dot(vehicle->transform()->up(), Vector3::up()), 0.98f);
         AxisRegistry::Virtual().Clear();
     }
+}
+
+// The chase view is tuned for the depot's excavator and truck; a haul truck, a mining shovel
+// or a tower crane seen from the same 12 m would fill the screen with one panel.
+TEST(ExtrasVehicleTemplates, TheViewsStandBackFromMachinesLargerThanTheDepotsOwn) {
+    TestWorld test;
+    UseShippedContent();
+    const struct {
+        const char* type;
+        bool larger;
+    } cases[] = {{"Excavator", false},
+                 {"Truck", false},
+                 {"Belaz", true},
+                 {"ExcavatorQuarry", true},
+                 {"CraneTower", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        GameObject* vehicle = Spawn(c.type);
+        ASSERT_NE(vehicle, nullptr);
+        float scale = VehicleCamera::SizeScale(vehicle->transform());
+        if (c.larger)
+            EXPECT_GT(scale, 1.2f);
+        else
+            EXPECT_FLOAT_EQ(scale, 1.0f);
+        platform::Destroy(vehicle);
+        test.Step();
+    }
+    EXPECT_FLOAT_EQ(VehicleCamera::SizeScale(nullptr), 1.0f);
 }

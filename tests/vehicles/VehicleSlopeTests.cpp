@@ -240,6 +240,7 @@ TEST(VehicleSlopes, EveryConfiguredVehicleHoldsAndClimbsItsSlopes) {
     ASSERT_NE(cars, nullptr) << error;
     for (const CarConfig& config : cars->cars) {
         ASSERT_NE(config.carTemplate.get(), nullptr);
+        if (config.carType == CarType::CraneTower) continue; // stands on its base, never drives
         std::string type = CarTypeName(config.carType);
         GameObject* probe = platform::Instantiate(*config.carTemplate);
         bool tracked = probe->GetComponent<VehiclePhysics>()->excavator;

@@ -3,7 +3,7 @@
 house, a ladder and handrails, and the dump body with its canopy over the cab, hinged at
 the rear and raised by two telescopic cylinders. DumpBody sits at the hinge and turns about
 its local x (a turn about minus x raises its front)."""
-from modelkit import Node, cab, ram, tyre
+from modelkit import Node, glazed_cab, ram, tyre
 
 
 def build():
@@ -51,7 +51,7 @@ def build():
     # Fenders over the front tyres.
     for x in (-2.6, 2.6):
         chassis.box("Paint", (x, 3.45, 3.0), (1.2, 0.08, 3.2), bevel=0.03)
-    cab(chassis, (-2.1, 3.62, 4.4), (1.9, 1.85, 2.0))
+    glazed_cab(chassis, (-2.1, 3.62, 4.4), (1.9, 1.85, 2.0))
 
     for name, side, pos in (("WheelFrontLeft", -1, (-2.6, 1.65, 3.0)),
                             ("WheelFrontRight", 1, (2.6, 1.65, 3.0))):

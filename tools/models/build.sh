@@ -11,10 +11,12 @@ here=$(cd "$(dirname "$0")" && pwd)
 repo=$(cd "$here/../.." && pwd)
 # description script : file written (content/models/<name>.glb, or a path from the repo root)
 models=(excavator:Excavator truck:Truck piledriver:PileDriver drillcar:DrillCar
-        boringmachine:BoringMachine chargecar:ChargeCar
-        testarm:tests/platform/model/fixtures/TestArm.glb
-        bulldozer:Bulldozer dozerbig:DozerBig kdm:KruppDiggingMachine
-        loader:LoaderL550 belaz:Belaz roller:Roller shovel:ExcavatorQuarry)
+        boringmachine:BoringMachine chargecar:ChargeCar cranetower:CraneTower
+        truckcrane:CraneAuto cranesphere:CraneAutoWithSphere loader:LoaderL550 belaz:Belaz
+        roller:Roller shovel:ExcavatorQuarry bulldozer:Bulldozer dozerbig:DozerBig
+        kdm:KruppDiggingMachine mixer:ConcreteMixer concretepump:ConcretePump
+        paver:AsphaltPower lowbed:Trailer kamaz:Kamaz slj900:SLJ900
+        testarm:tests/platform/model/fixtures/TestArm.glb)
 
 check=0
 [[ "${1:-}" == "--check" ]] && check=1

@@ -3,7 +3,7 @@ four large lugged tyres, the lifting arm pinned on the front frame and the bucke
 the arm's nose, with two lift cylinders and a tilt cylinder. The Arm node turns about its
 local x at its pin (a positive turn about minus x lifts it), the Bucket node the same way at
 its pin; the bucket is level with the arm lowered."""
-from modelkit import Node, cab, ram, tyre
+from modelkit import Node, glazed_cab, ram, tyre
 
 
 def build():
@@ -42,7 +42,7 @@ def build():
     for x in (-0.5, 0.5):
         frame.box("Plastic", (x, 2.4, 0.55), (0.2, 0.16, 0.14), bevel=0.015)
         frame.box("Lamp", (x, 2.4, 0.625), (0.16, 0.12, 0.015))
-    cab(frame, (0, 1.9, -0.45), (1.7, 1.65, 1.6))
+    glazed_cab(frame, (0, 1.9, -0.45), (1.7, 1.65, 1.6))
     for name, side, pos in (("WheelFrontLeft", -1, (-1.05, 0.8, 1.65)),
                             ("WheelFrontRight", 1, (1.05, 0.8, 1.65)),
                             ("WheelRearLeft", -1, (-1.05, 0.8, -1.65)),

@@ -382,7 +382,7 @@ def tyre(name, side, position, radius, width, rim_radius, lugs=24, parent=None):
     return w
 
 
-def cab(node, centre, size, glass_inset=0.03):
+def glazed_cab(node, centre, size, glass_inset=0.03):
     """A cab box with glass on every side, a roof with a beacon and two work lamps, mirrors
     and a handrail: `centre` is the middle of its floor, `size` its width, height, length."""
     cx, cy, cz = centre

@@ -6,7 +6,7 @@ about its local z, StickPivot/Stick slides along its local y, BucketPivot/Bucket
 its local z; the dipper's Door swings about its local z at the rear hinge."""
 import math
 
-from modelkit import Node, cab, ram
+from modelkit import Node, glazed_cab, ram
 
 
 def track(node, half, radius, width):
@@ -74,7 +74,7 @@ def build():
     tower.cylinder("Paint", (-3.2, 0.4, 1.6), (-3.2, -1.8, 2.1), 0.035, segments=6)
     # The cab on its raised platform at the front left, the boom foot at the front.
     tower.box("Paint", (-1.75, 1.3, 1.5), (2.0, 2.2, 2.0), bevel=0.06)
-    cab(tower, (-1.75, 2.4, 1.5), (1.9, 2.0, 2.0))
+    glazed_cab(tower, (-1.75, 2.4, 1.5), (1.9, 2.0, 2.0))
     for x in (-0.7, 0.7):
         tower.prism("Paint", [(1.2, 0.4), (3.2, 0.4), (3.1, 1.9), (2.2, 2.1)], "x", x - 0.15,
                     x + 0.15)

@@ -46,6 +46,7 @@ void ChaseViewDistance::Start() {
     chase->distance = distance;
     chase->height = height;
     chase->heightOffset = heightOffset;
+    chase->UseDistancesAsGiven();
     chase->Init();
     if (CameraOrbit* orbit = WorkView()) {
         savedOrbitDistance_ = orbit->distance;

@@ -6,6 +6,7 @@ namespace Construction {
 
 void HydraulicSoundRules::Switch(platform::AudioSource* source, bool enable) {
     if (!source) return;
+    source->group = platform::SoundGroup::Machine; // the player's machine volume
     if (enable)
         source->Play();
     else
@@ -20,7 +21,7 @@ bool HydraulicSoundRules::ApplyEdge(platform::AudioSource* source, bool play, bo
 }
 
 void HydraulicSoundRules::ApplyLevel(platform::AudioSource* source, bool& play) {
-    Switch(source, play);
+    if (source && play != source->isPlaying()) Switch(source, play);
     play = false;
 }
 

@@ -9,8 +9,9 @@ namespace Construction {
 ///
 /// - the edge rule switches the sound only when the flag differs from the remembered status,
 ///   so a joint held moving for many frames starts the sound once and stops it once;
-/// - the level rule sends a play or stop request every frame (a play on a playing source
-///   starts the clip again) and clears the flag.
+/// - the level rule looks at the flag every frame: a silent source starts when it is set, a
+///   playing one stops when it is not, and a loop already playing runs on (asking it to play
+///   again would start it over every frame, a stutter); then the flag is cleared.
 class HydraulicSoundRules {
 public:
     /// Plays the source when `enable` is set, stops it otherwise; nothing without a source.
@@ -20,8 +21,8 @@ public:
     /// remembers it. Returns true when it switched.
     static bool ApplyEdge(platform::AudioSource* source, bool play, bool& currentStatus);
 
-    /// Level rule: a play request when `play` is set, else a stop request; then clears
-    /// `play` for the next frame.
+    /// Level rule: starts a silent source when `play` is set, stops a playing one when it is
+    /// not, leaves a playing loop running; then clears `play` for the next frame.
     static void ApplyLevel(platform::AudioSource* source, bool& play);
 };
 

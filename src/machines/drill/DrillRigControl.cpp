@@ -1,6 +1,7 @@
 #include "machines/drill/DrillRigControl.h"
 
 #include "gui/GUIController.h"
+#include "machines/common/HydraulicSoundRules.h"
 #include "machines/common/Manipulator.h"
 #include "machines/common/WorkModeHold.h"
 #include "platform/audio/AudioSource.h"
@@ -213,15 +214,7 @@ void DrillRigControl::UpdateDrilledIn() {
 }
 
 void DrillRigControl::FinishSound() {
-    // The level rule asks for the sound every frame a part moved; a loop that is already
-    // playing is left running rather than started over, which would stutter every frame.
-    if (platform::AudioSource* source = hydraulicSound.get()) {
-        if (playHydraulicSound && !source->isPlaying())
-            source->Play();
-        else if (!playHydraulicSound && source->isPlaying())
-            source->Stop();
-    }
-    playHydraulicSound = false;
+    HydraulicSoundRules::ApplyLevel(hydraulicSound.get(), playHydraulicSound);
 }
 
 void DrillRigControl::UpdateCables(bool hookCable) {

@@ -24,6 +24,7 @@ GW_REFLECT(AudioSource) {
     t.Field("minDistance", &AudioSource::minDistance);
     t.Field("maxDistance", &AudioSource::maxDistance);
     t.Field("ignorePause", &AudioSource::ignorePause);
+    t.Field("group", &AudioSource::group);
     t.Method("Play", &AudioSource::Play);
     t.Method("Stop", &AudioSource::Stop);
     t.Method("Pause", &AudioSource::Pause);
@@ -85,7 +86,7 @@ void AudioSource::OnDestroy() { StopVoice(); }
 
 VoiceMix AudioSource::Mix() const {
     VoiceMix mix;
-    mix.volume = mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
+    mix.volume = mute ? 0.0f : std::clamp(volume, 0.0f, 1.0f) * Audio::Gain(group);
     mix.pitch = std::max(pitch, 0.0f);
     mix.loop = loop;
     mix.paused = paused_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/audio/Audio.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioDevice.h"
 #include "platform/core/Behaviour.h"
@@ -29,6 +30,7 @@ public:
     float minDistance = 6;    ///< m: full loudness up to here
     float maxDistance = 250;  ///< m: silent from here on
     bool ignorePause = false; ///< plays on under Audio::SetPaused (menus' clicks and jingles)
+    SoundGroup group = SoundGroup::General; ///< scene field "group": whose volume it follows
 
     /// The clip played: the one set from code, else the one named by the "clip" field.
     AudioClip* clip() const;

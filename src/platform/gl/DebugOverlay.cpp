@@ -5,6 +5,7 @@
 #include "platform/core/Transform.h"
 #include "platform/core/Utf8.h"
 #include "platform/core/World.h"
+#include "platform/render/GraphicsOptions.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/UiContext.h"
 
@@ -100,6 +101,10 @@ void DebugOverlay::Draw() {
         ImGui::Text("Draw calls %d, batches %d, renderers %d", stats.drawCalls, stats.batches,
                     stats.renderers);
         ImGui::Text("Triangles %d", stats.triangles);
+        const GraphicsOptions& options = graphicsOptions();
+        ImGui::Text("Shadows %s (map %s), scale %.2f, view %.0f m",
+                    EnumToString(options.shadows).c_str(), stats.shadowMapsDrawn ? "drawn" : "kept",
+                    options.renderScale, options.viewDistance);
         // Timing the passes waits for each one's drawing, so it runs only while shown.
         bool timing = renderer->passTiming();
         if (ImGui::Checkbox("Time the passes", &timing)) renderer->SetPassTiming(timing);

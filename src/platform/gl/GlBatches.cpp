@@ -73,11 +73,41 @@ int MaterialIndex(std::vector<Material>& materials, const Material& material) {
     return static_cast<int>(materials.size() - 1);
 }
 
+/// Whether a renderer moved or changed its mesh within the last kSettleFrames frames; a
+/// renderer seen for the first time counts as still (the kept shadow map is drawn again for
+/// it anyway, since the still casters changed). A move is measured from where the renderer
+/// was when it last counted as moved, so that the rounding noise of a resting body does not
+/// count, while a slow creep does once it adds up. `where` gets that place: still casters
+/// are drawn into the kept shadow map there.
+bool Moving(GlRenderer::State& s, const MeshRenderer* renderer, const Mesh* mesh,
+            const Matrix4x4& model, const Matrix4x4*& where) {
+    Motion& motion = s.motion[renderer];
+    bool same =
+        motion.lastSeen != 0 && motion.mesh == mesh && motion.meshVersion == mesh->version();
+    for (int i = 0; same && i < 16; ++i)
+        same = std::fabs(motion.model.m[i] - model.m[i]) <= kMoveTolerance;
+    if (!same) {
+        if (motion.lastSeen != 0) motion.lastMoved = s.frame;
+        motion.model = model;
+        motion.mesh = mesh;
+        motion.meshVersion = mesh->version();
+    }
+    motion.lastSeen = s.frame;
+    where = &motion.model;
+    return motion.lastMoved != 0 && s.frame - motion.lastMoved < kSettleFrames;
+}
+
 /// Gathers the mesh renderers of this frame, in the order batches are drawn.
 void CollectItems(GlRenderer::State& s) {
     s.materials.clear();
     s.items.clear();
     s.instances.clear();
+    ++s.frame;
+    // Forget renderers gone for a while (another may be made at the same address later: it
+    // then counts as having moved there, which only costs a redraw of the map).
+    if (s.frame % 256 == 0)
+        std::erase_if(s.motion,
+                      [&](const auto& entry) { return entry.second.lastSeen + 256 < s.frame; });
     for (MeshRenderer* renderer : MeshRenderer::enabledRenderers()) {
         if (!renderer->isActiveAndEnabled()) continue;
         Mesh* mesh = renderer->mesh();
@@ -103,8 +133,10 @@ void CollectItems(GlRenderer::State& s) {
             Vector4 axis = model.GetColumn(column);
             scale = std::max(scale, std::sqrt(axis.x * axis.x + axis.y * axis.y + axis.z * axis.z));
         }
+        const Matrix4x4* still = nullptr;
+        bool moving = Moving(s, renderer, mesh, model, still);
         s.items.push_back({mesh, MaterialIndex(s.materials, renderer->material),
-                           renderer->castShadows, renderer, model,
+                           renderer->castShadows, renderer, moving, still, model,
                            model.MultiplyPoint3x4(gpu.boundsCentre),
                            gpu.boundsExtents.magnitude() * scale});
     }
@@ -113,30 +145,48 @@ void CollectItems(GlRenderer::State& s) {
         if (ta != tb) return !ta;
         if (a.material != b.material) return a.material < b.material;
         if (a.mesh != b.mesh) return a.mesh < b.mesh;
-        return a.castShadows > b.castShadows;
+        if (a.castShadows != b.castShadows) return a.castShadows > b.castShadows;
+        return a.moving < b.moving;
     });
     s.stats->renderers += static_cast<int>(s.items.size());
 }
 
 /// Groups the items a view sees into batches of one mesh and one material; their model
 /// matrices go on the frame's instance list. Without a view every item is kept; for the
-/// shadow map only the opaque casters are.
-void BuildBatches(GlRenderer::State& s, const ViewPlanes* view, bool shadowCasters,
-                  std::vector<Batch>& batches) {
+/// shadow map only the opaque casters (still or moving, as `kind` asks) at least
+/// shadowMinRadius in size are. A camera's transparent items come last, back to front from
+/// `eye`: only neighbours in that order share a batch.
+void BuildBatches(GlRenderer::State& s, const ViewPlanes* view, BatchKind kind,
+                  std::vector<Batch>& batches, const Vector3& eye) {
     batches.clear();
-    for (const DrawItem& item : s.items) {
+    s.visible.clear();
+    s.orderInput.clear();
+    for (size_t i = 0; i < s.items.size(); ++i) {
+        const DrawItem& item = s.items[i];
         bool transparent = s.materials[item.material].transparent;
-        if (shadowCasters && (transparent || !item.castShadows)) continue;
+        if (kind != BatchKind::View) {
+            if (transparent || !item.castShadows || item.radius < s.shadowMinRadius) continue;
+            if (item.moving != (kind == BatchKind::MovingCasters)) continue;
+        }
         // A mesh wholly outside the view costs its vertices and, on a software rasteriser,
         // a good share of the frame: the trees of the whole map, for one.
         if (view && view->SphereOutside(item.centre, item.radius)) continue;
+        s.visible.push_back(static_cast<int>(i));
+        s.orderInput.push_back({item.mesh, item.material, transparent, item.centre});
+    }
+    BuildDrawOrder(s.orderInput, eye, s.order);
+    for (int index : s.order) {
+        const DrawItem& item = s.items[s.visible[index]];
+        bool transparent = s.orderInput[index].transparent;
+        // A camera's batch does not care whether its items cast shadows; the shadow map's
+        // lists hold casters only.
         if (batches.empty() || batches.back().mesh != item.mesh ||
-            batches.back().material != item.material ||
-            batches.back().castShadows != item.castShadows) {
+            batches.back().material != item.material) {
             int first = static_cast<int>(s.instances.size() / 16);
             batches.push_back({item.mesh, item.material, transparent, item.castShadows, first, 0});
         }
-        s.instances.insert(s.instances.end(), item.model.m, item.model.m + 16);
+        const float* model = kind == BatchKind::StillCasters ? item.still->m : item.model.m;
+        s.instances.insert(s.instances.end(), model, model + 16);
         ++batches.back().instanceCount;
     }
 }

@@ -86,26 +86,10 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(Window& window, std::string* erro
                           reinterpret_cast<void*>(offsetof(EffectVertex, uv)));
     glBindVertexArray(0);
 
-    glGenTextures(1, &s.shadowTexture);
-    glBindTexture(GL_TEXTURE_2D, s.shadowTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
-                 GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &s.shadowFramebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFramebuffer);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, s.shadowTexture, 0);
-    glDrawBuffer(GL_NONE);
-    glReadBuffer(GL_NONE);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    if (!EnsureShadowTarget(s.stillShadow, ShadowMapSize(ShadowQuality::High))) {
         if (error) *error = "the shadow map framebuffer is not supported";
         return nullptr;
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
     // The UI context owns the drawing context; the renderer only draws its frames.
     UiContext& ui = UiContext::Get();
@@ -162,8 +146,9 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &s.effectBuffer);
     glDeleteVertexArrays(1, &s.effectVao);
     glDeleteVertexArrays(1, &s.skyVao);
-    glDeleteFramebuffers(1, &s.shadowFramebuffer);
-    glDeleteTextures(1, &s.shadowTexture);
+    ReleaseSceneTarget(s.sceneTarget);
+    ReleaseShadowTarget(s.stillShadow);
+    ReleaseShadowTarget(s.frameShadow);
     for (Program* p : {&s.depth, &s.sky, &s.effect})
         glDeleteProgram(p->id);
     for (Program& p : s.meshPrograms)
@@ -213,6 +198,7 @@ uint32_t GlRenderer::TextureId(Texture2D* texture) {
 void GlRenderer::Render(World&) {
     State& s = *state_;
     stats_.drawCalls = stats_.batches = stats_.renderers = stats_.triangles = 0;
+    stats_.shadowMapsDrawn = 0;
     for (float& ms : stats_.passMilliseconds)
         ms = 0;
     PassClock clock(passTiming_, stats_);
@@ -223,9 +209,18 @@ void GlRenderer::Render(World&) {
     BuildFrameBatches(s, sun);
     DrawShadowMap(s, sun);
     clock.End(RenderPass::Shadows);
+    const int width = window_->drawableWidth(), height = window_->drawableHeight();
+    // The screen's cameras draw into a smaller picture at a render scale below 1; the UI
+    // is drawn over it at the window's full resolution.
+    bool screenCameras = std::any_of(s.cameras.begin(), s.cameras.end(),
+                                     [](Camera* c) { return c->targetTexture.get() == nullptr; });
+    if (screenCameras && !s.cameras.empty())
+        BeginScaledScene(s, s.cameras.back()->pixelWidth(), s.cameras.back()->pixelHeight(),
+                         graphicsOptions().renderScale);
     for (size_t i = 0; i < s.cameras.size(); ++i)
         DrawCamera(*this, s, i, sun, clock);
-    DrawUi(s, window_->drawableWidth(), window_->drawableHeight());
+    EndScaledScene(s, width, height);
+    DrawUi(s, width, height);
     clock.End(RenderPass::Ui);
     glBindVertexArray(0);
 }

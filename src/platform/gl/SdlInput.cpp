@@ -121,6 +121,7 @@ void OpenController(int deviceIndex) {
         return;
     }
     Bridge().controllers[id] = controller;
+    Input::InjectGamepadConnected(true);
     const char* name = SDL_GameControllerName(controller);
     Log::Info(std::string("Game controller connected: ") + (name ? name : "unnamed"));
 }
@@ -130,6 +131,8 @@ void CloseController(SDL_JoystickID id) {
     if (found == Bridge().controllers.end()) return;
     SDL_GameControllerClose(found->second);
     Bridge().controllers.erase(found);
+    Input::InjectGamepadConnected(false);
+    Log::Info("Game controller removed");
     // Its axes and buttons return to rest, so a pulled cable does not leave a lever held.
     auto axes = std::move(Bridge().axes[id]);
     auto buttons = std::move(Bridge().buttons[id]);

@@ -13,10 +13,12 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <thread>
 
 namespace platform {
 
@@ -200,8 +202,10 @@ void TerrainDrawing::Collect() {
                         if (cx >= 0 && cz >= 0 && cx < side && cz < side)
                             touched_[cz * side + cx] = 1;
                     }
+            pending_.clear();
             for (int chunk = 0; chunk < data.chunkCount(); ++chunk)
-                if (touched_[chunk]) UploadChunk(gpu, data, chunk);
+                if (touched_[chunk]) pending_.push_back(chunk);
+            UploadChunks(gpu, data, pending_);
         }
         changed_.clear();
         data.CollectChangedAlphaChunks(gpu.alphaSerial, changed_);
@@ -219,6 +223,7 @@ void TerrainDrawing::Collect() {
 }
 
 void TerrainDrawing::Rebuild(GpuTerrain& gpu, const TerrainData& data) {
+    ++uploads_;
     if (!gpu.vao) {
         glGenVertexArrays(1, &gpu.vao);
         glGenBuffers(1, &gpu.vertexBuffer);
@@ -244,11 +249,34 @@ void TerrainDrawing::Rebuild(GpuTerrain& gpu, const TerrainData& data) {
     // the same level are one range of the index buffer. Triangles are clockwise seen from
     // above, into that chunk's vertex block; skirts face away from their chunk.
     int lastSample = data.heightmapResolution() - 1;
-    std::vector<uint32_t> indices;
+    // Counted first: tens of megabytes for a large terrain, grown step by step they would be
+    // copied over and over.
+    size_t indexCount = 0;
+    for (int level = 0; level < kLevelCount; ++level)
+        for (int chunk = 0; chunk < chunks; ++chunk) {
+            int x0, z0, x1, z1;
+            data.ChunkSamples(chunk, x0, z0, x1, z1);
+            LevelSamples(x1 - x0, kStrides[level], columns_);
+            LevelSamples(z1 - z0, kStrides[level], rows_);
+            size_t across = columns_.size() - 1, along = rows_.size() - 1;
+            indexCount += 6 * (across * along + 2 * across + 2 * along);
+        }
+    std::vector<uint32_t> indices(indexCount);
+    uint32_t* out = indices.data();
+    auto emit = [&out](uint32_t a, uint32_t b, uint32_t c, uint32_t d, uint32_t e, uint32_t f) {
+        out[0] = a;
+        out[1] = b;
+        out[2] = c;
+        out[3] = d;
+        out[4] = e;
+        out[5] = f;
+        out += 6;
+    };
+    auto written = [&] { return static_cast<uint32_t>(out - indices.data()); };
     for (int level = 0; level < kLevelCount; ++level) {
         for (int chunk = 0; chunk < chunks; ++chunk) {
             IndexRange& range = gpu.ranges[static_cast<size_t>(level) * chunks + chunk];
-            range.first = static_cast<uint32_t>(indices.size());
+            range.first = written();
             int x0, z0, x1, z1;
             data.ChunkSamples(chunk, x0, z0, x1, z1);
             int cellsX = x1 - x0, cellsZ = z1 - z0, width = cellsX + 1;
@@ -262,7 +290,7 @@ void TerrainDrawing::Rebuild(GpuTerrain& gpu, const TerrainData& data) {
                     uint32_t i10 = grid(columns_[c + 1], rows_[r]);
                     uint32_t i01 = grid(columns_[c], rows_[r + 1]);
                     uint32_t i11 = grid(columns_[c + 1], rows_[r + 1]);
-                    indices.insert(indices.end(), {i00, i01, i10, i10, i01, i11});
+                    emit(i00, i01, i10, i10, i01, i11);
                 }
             }
             // Borders on the terrain's outline have no neighbour and get no skirt.
@@ -292,21 +320,24 @@ void TerrainDrawing::Rebuild(GpuTerrain& gpu, const TerrainData& data) {
                     uint32_t ta = top(along[k]), tb = top(along[k + 1]);
                     uint32_t ba = bottom(along[k]), bb = bottom(along[k + 1]);
                     if (reversed)
-                        indices.insert(indices.end(), {ta, ba, tb, tb, ba, bb});
+                        emit(ta, ba, tb, tb, ba, bb);
                     else
-                        indices.insert(indices.end(), {ta, tb, ba, tb, bb, ba});
+                        emit(ta, tb, ba, tb, bb, ba);
                 }
             }
-            range.count = static_cast<uint32_t>(indices.size()) - range.first;
+            range.count = written() - range.first;
         }
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(uint32_t), indices.data(),
+    // Fewer than counted where a border has no neighbour (no skirt there).
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, written() * sizeof(uint32_t), indices.data(),
                  GL_STATIC_DRAW);
     glBindVertexArray(0);
 
+    pending_.resize(chunks);
     for (int chunk = 0; chunk < chunks; ++chunk)
-        UploadChunk(gpu, data, chunk);
+        pending_[chunk] = chunk;
+    UploadChunks(gpu, data, pending_);
     UploadAlphamap(gpu, data);
     // Everything is fresh: skip the changes made before now.
     changed_.clear();
@@ -314,13 +345,15 @@ void TerrainDrawing::Rebuild(GpuTerrain& gpu, const TerrainData& data) {
     data.CollectChangedAlphaChunks(gpu.alphaSerial, changed_);
 }
 
-void TerrainDrawing::UploadChunk(GpuTerrain& gpu, const TerrainData& data, int chunk) {
+void TerrainDrawing::PrepareChunk(GpuTerrain& gpu, const TerrainData& data, int chunk,
+                                  ChunkScratch& scratch, float* block) {
     int x0, z0, x1, z1;
     data.ChunkSamples(chunk, x0, z0, x1, z1);
     int last = std::max(data.heightmapResolution() - 1, 1);
     int cellsX = x1 - x0, cellsZ = z1 - z0, width = cellsX + 1;
     Vector3 size = data.size();
-    vertices_.assign(static_cast<size_t>(kBlockVertices) * kFloatsPerVertex, 0.0f);
+    std::vector<float>& vertices = scratch.vertices;
+    vertices.assign(static_cast<size_t>(kBlockVertices) * kFloatsPerVertex, 0.0f);
     float low = std::numeric_limits<float>::max(), high = std::numeric_limits<float>::lowest();
     for (int z = z0; z <= z1; ++z) {
         for (int x = x0; x <= x1; ++x) {
@@ -332,13 +365,13 @@ void TerrainDrawing::UploadChunk(GpuTerrain& gpu, const TerrainData& data, int c
             float vertex[kFloatsPerVertex] = {
                 u * size.x, height, v * size.z, normal.x, normal.y, normal.z, u, v, 1, 1, 1, 1};
             std::copy(vertex, vertex + kFloatsPerVertex,
-                      vertices_.begin() + ((z - z0) * width + (x - x0)) * kFloatsPerVertex);
+                      vertices.begin() + ((z - z0) * width + (x - x0)) * kFloatsPerVertex);
         }
     }
 
     // The skirt hangs below the border by more than any level can lift a border above the
     // samples, so a coarser neighbour never leaves a gap to look through.
-    std::vector<float>& heights = skirtHeights_;
+    std::vector<float>& heights = scratch.heights;
     float depth = 0;
     for (int edge = 0; edge < 4; ++edge) {
         int cells = edge == kSouth || edge == kNorth ? cellsX : cellsZ;
@@ -346,7 +379,7 @@ void TerrainDrawing::UploadChunk(GpuTerrain& gpu, const TerrainData& data, int c
         for (int i = 0; i <= cells; ++i) {
             int x = edge == kWest ? 0 : edge == kEast ? cellsX : i;
             int z = edge == kSouth ? 0 : edge == kNorth ? cellsZ : i;
-            heights[i] = vertices_[(z * width + x) * kFloatsPerVertex + 1];
+            heights[i] = vertices[(z * width + x) * kFloatsPerVertex + 1];
         }
         for (int level = 1; level < kLevelCount; ++level)
             depth = std::max(depth, BorderError(heights, kStrides[level]));
@@ -354,7 +387,7 @@ void TerrainDrawing::UploadChunk(GpuTerrain& gpu, const TerrainData& data, int c
     depth += kSkirtMargin;
     // Each cell is two triangles split along the diagonal from (x + 1, z) to (x, z + 1).
     float cellX = size.x / static_cast<float>(last), cellZ = size.z / static_cast<float>(last);
-    auto heightAt = [&](int x, int z) { return vertices_[(z * width + x) * kFloatsPerVertex + 1]; };
+    auto heightAt = [&](int x, int z) { return vertices[(z * width + x) * kFloatsPerVertex + 1]; };
     float steepest = 0;
     for (int z = 0; z < cellsZ; ++z)
         for (int x = 0; x < cellsX; ++x) {
@@ -368,9 +401,8 @@ void TerrainDrawing::UploadChunk(GpuTerrain& gpu, const TerrainData& data, int c
         for (int i = 0; i <= cells; ++i) {
             int x = edge == kWest ? 0 : edge == kEast ? cellsX : i;
             int z = edge == kSouth ? 0 : edge == kNorth ? cellsZ : i;
-            auto from = vertices_.begin() + (z * width + x) * kFloatsPerVertex;
-            auto to =
-                vertices_.begin() + (kGridVertices + edge * kBlockSide + i) * kFloatsPerVertex;
+            auto from = vertices.begin() + (z * width + x) * kFloatsPerVertex;
+            auto to = vertices.begin() + (kGridVertices + edge * kBlockSide + i) * kFloatsPerVertex;
             std::copy(from, from + kFloatsPerVertex, to);
             to[1] -= depth;
         }
@@ -383,14 +415,54 @@ void TerrainDrawing::UploadChunk(GpuTerrain& gpu, const TerrainData& data, int c
     box.skirtDepth = depth;
     box.steepest = steepest;
     for (int level = 0; level < kLevelCount; ++level)
-        LevelError(vertices_, width, cellsX, cellsZ, kStrides[level], columns_, rows_,
+        LevelError(vertices, width, cellsX, cellsZ, kStrides[level], scratch.columns, scratch.rows,
                    box.heightError[level], box.normalError[level]);
+    std::copy(vertices.begin(), vertices.end(), block);
+}
 
+void TerrainDrawing::UploadChunks(GpuTerrain& gpu, const TerrainData& data,
+                                  const std::vector<int>& chunks) {
+    if (chunks.empty()) return;
+    ++uploads_;
+    // Working out a chunk's vertices and the error of each of its levels is most of the
+    // time a terrain takes to load (a thousand chunks on the map): chunks are independent, so
+    // they are worked out on several threads, a batch at a time, and each batch goes to
+    // the GL in one piece from this thread.
+    constexpr size_t kBlockFloats = static_cast<size_t>(kBlockVertices) * kFloatsPerVertex;
+    constexpr int kBatch = 64;
+    const int count = static_cast<int>(chunks.size());
+    int workers = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    if (count < 16) workers = 1;
+    if (static_cast<int>(scratch_.size()) < workers) scratch_.resize(workers);
+    staging_.resize(static_cast<size_t>(std::min(count, kBatch)) * kBlockFloats);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
-    glBufferSubData(GL_ARRAY_BUFFER,
-                    static_cast<GLintptr>(chunk) * kBlockVertices * kFloatsPerVertex *
-                        sizeof(float),
-                    vertices_.size() * sizeof(float), vertices_.data());
+    std::vector<std::thread> threads;
+    for (int start = 0; start < count; start += kBatch) {
+        const int n = std::min(kBatch, count - start);
+        std::atomic<int> next{0};
+        auto work = [&](ChunkScratch& scratch) {
+            for (int i = next++; i < n; i = next++)
+                PrepareChunk(gpu, data, chunks[start + i], scratch, &staging_[i * kBlockFloats]);
+        };
+        threads.clear();
+        for (int w = 1; w < std::min(workers, n); ++w)
+            threads.emplace_back(work, std::ref(scratch_[w]));
+        work(scratch_[0]);
+        for (std::thread& thread : threads)
+            thread.join();
+        // Runs of consecutive chunks go up as one range.
+        for (int i = 0; i < n;) {
+            int j = i + 1;
+            while (j < n && chunks[start + j] == chunks[start + j - 1] + 1)
+                ++j;
+            glBufferSubData(GL_ARRAY_BUFFER,
+                            static_cast<GLintptr>(chunks[start + i]) *
+                                static_cast<GLintptr>(kBlockFloats * sizeof(float)),
+                            static_cast<GLsizeiptr>((j - i) * kBlockFloats * sizeof(float)),
+                            &staging_[i * kBlockFloats]);
+            i = j;
+        }
+    }
 }
 
 void TerrainDrawing::UploadAlphamap(GpuTerrain& gpu, const TerrainData& data) {
@@ -535,6 +607,51 @@ void TerrainDrawing::MarkCasters(const GpuTerrain& gpu, float sunRise) {
     }
 }
 
+TerrainDrawing::DepthView TerrainDrawing::DepthViewFor(const Vector3& sunDirection) const {
+    DepthView depth;
+    Camera* camera = Camera::main();
+    depth.hasCamera = camera != nullptr;
+    if (camera) {
+        depth.lod.orthographic = camera->orthographic;
+        depth.lod.eye = camera->transform()->position();
+        depth.lod.metresPerPixel =
+            2 * camera->orthographicSize / static_cast<float>(std::max(camera->pixelHeight(), 1));
+        depth.lod.pixelsPerMetre = camera->projectionMatrix().GetRow(1).y *
+                                   static_cast<float>(camera->pixelHeight()) * 0.5f;
+    }
+    // Metres the sun's rays rise for each metre back towards the sun; a sun overhead casts
+    // no shadow of the ground at all, one at or below the horizon lets all of it cast.
+    float across = std::hypot(sunDirection.x, sunDirection.z);
+    depth.sunRise = across > 1e-6f
+                        ? -sunDirection.y / across
+                        : (sunDirection.y < 0 ? std::numeric_limits<float>::infinity() : 0.0f);
+    return depth;
+}
+
+TerrainDrawing::Selection TerrainDrawing::SelectDepth(const GpuTerrain& gpu, DepthView& depth,
+                                                      const Matrix4x4* cull) {
+    if (!depth.hasCamera) depth.lod.eye = gpu.terrain->GetPosition(); // detail from the corner
+    MarkCasters(gpu, depth.sunRise);
+    return Select(gpu, cull, depth.lod, &casters_);
+}
+
+uint64_t TerrainDrawing::DepthSignature(const Vector3& sunDirection, const Matrix4x4& lightView) {
+    DepthView depth = DepthViewFor(sunDirection);
+    uint64_t hash = 1469598103934665603ull;
+    auto mix = [&hash](uint64_t value) { hash = (hash ^ value) * 1099511628211ull; };
+    mix(uploads_);
+    for (Terrain* terrain : active_) {
+        GpuTerrain& gpu = terrains_[terrain];
+        mix(reinterpret_cast<uintptr_t>(terrain));
+        SelectDepth(gpu, depth, &lightView);
+        for (size_t i = 0; i < drawCounts_.size(); ++i) {
+            mix(static_cast<uint64_t>(drawCounts_[i]));
+            mix(reinterpret_cast<uintptr_t>(drawOffsets_[i]));
+        }
+    }
+    return hash;
+}
+
 void TerrainDrawing::DrawDepth(const Vector3& sunDirection, RenderStats& stats) {
     // Culled against the light's view of the bound depth program; detail as the main camera
     // sees it, so that the ground shadows itself with the same shape it is drawn with.
@@ -543,27 +660,10 @@ void TerrainDrawing::DrawDepth(const Vector3& sunDirection, RenderStats& stats) 
     Matrix4x4 lightView;
     bool cull =
         program && ReadMatrixUniform(static_cast<GLuint>(program), "uViewProjection", lightView);
-    LodView lod;
-    Camera* camera = Camera::main();
-    if (camera) {
-        lod.orthographic = camera->orthographic;
-        lod.eye = camera->transform()->position();
-        lod.metresPerPixel =
-            2 * camera->orthographicSize / static_cast<float>(std::max(camera->pixelHeight(), 1));
-        lod.pixelsPerMetre = camera->projectionMatrix().GetRow(1).y *
-                             static_cast<float>(camera->pixelHeight()) * 0.5f;
-    }
-    // Metres the sun's rays rise for each metre back towards the sun; a sun overhead casts
-    // no shadow of the ground at all, one at or below the horizon lets all of it cast.
-    float across = std::hypot(sunDirection.x, sunDirection.z);
-    float sunRise = across > 1e-6f
-                        ? -sunDirection.y / across
-                        : (sunDirection.y < 0 ? std::numeric_limits<float>::infinity() : 0.0f);
+    DepthView depth = DepthViewFor(sunDirection);
     for (Terrain* terrain : active_) {
         GpuTerrain& gpu = terrains_[terrain];
-        if (!camera) lod.eye = terrain->GetPosition(); // no camera: detail from the corner
-        MarkCasters(gpu, sunRise);
-        Selection selection = Select(gpu, cull ? &lightView : nullptr, lod, &casters_);
+        Selection selection = SelectDepth(gpu, depth, cull ? &lightView : nullptr);
         if (selection.chunks == 0) continue;
         glBindVertexArray(gpu.vao);
         SetModel(gpu);

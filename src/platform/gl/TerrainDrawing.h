@@ -39,6 +39,10 @@ public:
     /// fill the whole map. Chunks outside the program's uViewProjection are left out,
     /// strides are those the main camera sees.
     void DrawDepth(const Vector3& sunDirection, RenderStats& stats);
+    /// A value that changes whenever what DrawDepth would draw for `lightView` changes: the
+    /// chunks and levels it picks, and any upload of heights. A shadow map kept from an
+    /// earlier frame still holds the ground while it is the same.
+    uint64_t DepthSignature(const Vector3& sunDirection, const Matrix4x4& lightView);
     /// Draws every terrain for the view of the terrain programs. `program` gives (and makes
     /// current) the terrain program of a kind (a set of layers, kShadowed or not), with the
     /// view in its uViewProjection and uCameraPosition uniforms: the chunks whose alphamap
@@ -135,8 +139,29 @@ private:
         int triangles = 0;
     };
 
+    /// What a depth pass selects with: the main camera's levels of detail and how steeply
+    /// the sun's rays rise.
+    struct DepthView {
+        LodView lod;
+        bool hasCamera = false;
+        float sunRise = 0;
+    };
+    DepthView DepthViewFor(const Vector3& sunDirection) const;
+    /// Selects the chunks of `gpu` that can cast a shadow on the ground (see DrawDepth).
+    Selection SelectDepth(const GpuTerrain& gpu, DepthView& depth, const Matrix4x4* cull);
+
     void Rebuild(GpuTerrain& gpu, const TerrainData& data);
-    void UploadChunk(GpuTerrain& gpu, const TerrainData& data, int chunk);
+    /// What working out one chunk needs of its own (one per thread).
+    struct ChunkScratch {
+        std::vector<float> vertices, heights;
+        std::vector<int> columns, rows;
+    };
+    /// Works out a chunk's vertex block (kBlockVertices vertices into `block`) and its box and
+    /// level errors in gpu.boxes; touches no GL, so chunks can be worked out side by side.
+    static void PrepareChunk(GpuTerrain& gpu, const TerrainData& data, int chunk,
+                             ChunkScratch& scratch, float* block);
+    /// Works out the chunks and uploads their vertex blocks.
+    void UploadChunks(GpuTerrain& gpu, const TerrainData& data, const std::vector<int>& chunks);
     void UploadAlphamap(GpuTerrain& gpu, const TerrainData& data);
     void Free(GpuTerrain& gpu);
     void SetModel(const GpuTerrain& gpu);
@@ -157,7 +182,9 @@ private:
     std::unordered_map<const Terrain*, GpuTerrain> terrains_;
     std::vector<Terrain*> active_;
     std::vector<int> changed_;
-    std::vector<float> vertices_;
+    std::vector<ChunkScratch> scratch_;
+    std::vector<float> staging_;
+    std::vector<int> pending_;
     std::vector<uint8_t> alphaPixels_;
     std::vector<int8_t> chunkLevel_;
     std::vector<uint8_t> touched_;
@@ -167,8 +194,8 @@ private:
     std::vector<int> drawCounts_;
     std::vector<const void*> drawOffsets_;
     std::vector<int> columns_, rows_;
-    std::vector<float> skirtHeights_;
-    int multiDraw_ = -1; ///< whether glMultiDrawElements is there (-1: not asked yet)
+    uint64_t uploads_ = 0; ///< counts every upload of heights, for DepthSignature
+    int multiDraw_ = -1;   ///< whether glMultiDrawElements is there (-1: not asked yet)
 };
 
 } // namespace platform

@@ -93,6 +93,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     std::unique_ptr<Window> result(new Window());
     result->window_ = window;
     result->context_ = context;
+    result->fill_ = options.fullscreen ? WindowFill::Borderless : WindowFill::Windowed;
     result->UpdateDrawableSize();
     openWindow = result.get();
     // A hidden window only draws (tests): the player's input devices stay as they are.
@@ -161,12 +162,22 @@ bool Window::PollEvents() {
                 break;
             }
             break;
-        case SDL_KEYDOWN:
+        case SDL_KEYDOWN: {
             if (event.key.repeat) break;
+            SDL_Keycode key = event.key.keysym.sym;
+            bool altEnter = (key == SDLK_RETURN || key == SDLK_KP_ENTER) &&
+                            (event.key.keysym.mod & KMOD_ALT) != 0;
+            if (key == SDLK_F11 || altEnter) {
+                WindowFill next =
+                    fill_ == WindowFill::Windowed ? WindowFill::Borderless : WindowFill::Windowed;
+                if (SetFill(next)) fillToggled.Invoke(next);
+                break;
+            }
             if (event.key.keysym.sym == SDLK_ESCAPE) BackAction().Invoke();
             if (event.key.keysym.sym == SDLK_F3) debugOverlayToggled.Invoke();
             if (event.key.keysym.sym == SDLK_F12) screenshotRequested.Invoke();
             break;
+        }
         default:
             break;
         }
@@ -175,5 +186,62 @@ bool Window::PollEvents() {
 }
 
 void Window::Present() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_)); }
+
+int Window::DisplayCount() { return std::max(SDL_GetNumVideoDisplays(), 0); }
+
+std::vector<DisplaySize> Window::FullscreenSizes(int display) {
+    std::vector<DisplaySize> sizes;
+    if (display < 0 || display >= DisplayCount()) return sizes;
+    for (int i = 0; i < SDL_GetNumDisplayModes(display); ++i) {
+        SDL_DisplayMode mode{};
+        if (SDL_GetDisplayMode(display, i, &mode) != 0) continue;
+        DisplaySize size{mode.w, mode.h};
+        if (std::find(sizes.begin(), sizes.end(), size) == sizes.end()) sizes.push_back(size);
+    }
+    std::sort(sizes.begin(), sizes.end(), [](const DisplaySize& a, const DisplaySize& b) {
+        return a.width * a.height > b.width * b.height;
+    });
+    return sizes;
+}
+
+bool Window::SetFill(WindowFill fill, DisplaySize fullscreenSize, int display) {
+    auto* window = static_cast<SDL_Window*>(window_);
+    if (display < 0 || display >= DisplayCount()) display = 0;
+    Uint32 flags = 0;
+    if (fill == WindowFill::Borderless) flags = SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (fill == WindowFill::Fullscreen) {
+        flags = SDL_WINDOW_FULLSCREEN;
+        SDL_DisplayMode wanted{}, closest{};
+        SDL_GetDesktopDisplayMode(display, &wanted);
+        if (fullscreenSize.width > 0 && fullscreenSize.height > 0) {
+            wanted.w = fullscreenSize.width;
+            wanted.h = fullscreenSize.height;
+        }
+        // A size the display does not offer falls back to the nearest one it does.
+        if (!SDL_GetClosestDisplayMode(display, &wanted, &closest))
+            SDL_GetDesktopDisplayMode(display, &closest);
+        SDL_SetWindowDisplayMode(window, &closest);
+    }
+    if (fill != WindowFill::Windowed) {
+        // Full screen covers the chosen display: move there first.
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayBounds(display, &bounds) == 0 &&
+            SDL_GetWindowDisplayIndex(window) != display)
+            SDL_SetWindowPosition(window, bounds.x, bounds.y);
+    }
+    if (SDL_SetWindowFullscreen(window, flags) != 0) {
+        Log::Warning(std::string("Cannot change the window's full-screen mode: ") + SDL_GetError());
+        return false;
+    }
+    fill_ = fill;
+    UpdateDrawableSize();
+    return true;
+}
+
+void Window::SetVSync(bool on) {
+    // Adaptive sync first (a late frame is shown at once instead of waiting a whole refresh).
+    if (on && SDL_GL_SetSwapInterval(-1) == 0) return;
+    SDL_GL_SetSwapInterval(on ? 1 : 0);
+}
 
 } // namespace platform

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -35,7 +36,8 @@ enum class EventKind {
     MouseMove,
     Key,
     PadAxis,
-    PadButton
+    PadButton,
+    PadConnected
 };
 
 struct PendingEvent {
@@ -45,7 +47,13 @@ struct PendingEvent {
     std::string name;
     bool down = false;
     float value = 0;
+    std::string spelling; ///< a key's name as given (names are compared in lower case)
 };
+
+// A stick must be pushed this far before the gamepad counts as the device in use: a resting
+// stick drifts.
+constexpr float kDeviceSwitchAxis = 0.35f;
+constexpr float kAxisPushed = 0.5f;
 
 struct InputState {
     std::vector<PendingEvent> pending;
@@ -61,11 +69,22 @@ struct InputState {
     std::unordered_set<std::string> keysHeld, keysDown, keysUp;
     std::unordered_map<std::string, float> padAxes;
     std::unordered_set<std::string> padButtons;
+    std::string keyPressed, buttonPressed, axisPushed; ///< this frame's first of each
+    InputDevice device = InputDevice::Keyboard;
+    int deviceGeneration = 0;
+    int gamepads = 0;
 };
 
 InputState& State() {
     static InputState state;
     return state;
+}
+
+void UseDevice(InputDevice device) {
+    InputState& s = State();
+    if (s.device == device) return;
+    s.device = device;
+    ++s.deviceGeneration;
 }
 
 PointerState* FindPointer(int id) {
@@ -117,6 +136,7 @@ bool Apply(const PendingEvent& event, std::unordered_set<std::string>& keysChang
         if (s.mouseHeld[button] == event.down) return true;
         s.mouseHeld[button] = event.down;
         (event.down ? s.mouseDown : s.mouseUp)[button] = true;
+        if (event.down) UseDevice(InputDevice::Keyboard);
         s.mousePosition = event.position;
         if (button == 0) {
             PendingEvent pointer = event;
@@ -143,20 +163,35 @@ bool Apply(const PendingEvent& event, std::unordered_set<std::string>& keysChang
         if (event.down) {
             s.keysHeld.insert(event.name);
             s.keysDown.insert(event.name);
+            if (s.keyPressed.empty()) s.keyPressed = event.spelling;
+            UseDevice(InputDevice::Keyboard);
         } else {
             s.keysHeld.erase(event.name);
             s.keysUp.insert(event.name);
         }
         return true;
     }
-    case EventKind::PadAxis:
+    case EventKind::PadAxis: {
+        float before = s.padAxes[event.name];
         s.padAxes[event.name] = event.value;
+        if (std::fabs(event.value) >= kDeviceSwitchAxis) UseDevice(InputDevice::Gamepad);
+        if (std::fabs(event.value) >= kAxisPushed && std::fabs(before) < kAxisPushed &&
+            s.axisPushed.empty())
+            s.axisPushed = event.name;
         return true;
+    }
     case EventKind::PadButton:
-        if (event.down)
-            s.padButtons.insert(event.name);
-        else
+        if (event.down) {
+            if (s.padButtons.insert(event.name).second && s.buttonPressed.empty())
+                s.buttonPressed = event.name;
+            UseDevice(InputDevice::Gamepad);
+        } else {
             s.padButtons.erase(event.name);
+        }
+        return true;
+    case EventKind::PadConnected:
+        s.gamepads = std::max(0, s.gamepads + (event.down ? 1 : -1));
+        if (s.gamepads == 0) UseDevice(InputDevice::Keyboard);
         return true;
     }
     return true;
@@ -226,6 +261,9 @@ void Input::BeginFrame(float deltaTime) {
         s.mouseDown[i] = s.mouseUp[i] = false;
     s.keysDown.clear();
     s.keysUp.clear();
+    s.keyPressed.clear();
+    s.buttonPressed.clear();
+    s.axisPushed.clear();
     s.scrollDelta = Vector2::zero();
 
     std::unordered_set<std::string> keysChanged;
@@ -264,32 +302,43 @@ void Input::Install(World& world) {
 void Input::Reset() { State() = InputState(); }
 
 void Input::InjectPointerDown(int fingerId, const Vector2& position) {
-    Push({EventKind::PointerDown, fingerId, position, {}, true, 0});
+    Push({EventKind::PointerDown, fingerId, position, {}, true, 0, {}});
 }
 void Input::InjectPointerMove(int fingerId, const Vector2& position) {
-    Push({EventKind::PointerMove, fingerId, position, {}, false, 0});
+    Push({EventKind::PointerMove, fingerId, position, {}, false, 0, {}});
 }
 void Input::InjectPointerUp(int fingerId, const Vector2& position) {
-    Push({EventKind::PointerUp, fingerId, position, {}, false, 0});
+    Push({EventKind::PointerUp, fingerId, position, {}, false, 0, {}});
 }
 void Input::InjectMouseButton(int button, bool down, const Vector2& position) {
-    Push({EventKind::MouseButton, button, position, {}, down, 0});
+    Push({EventKind::MouseButton, button, position, {}, down, 0, {}});
 }
 void Input::InjectMouseMove(const Vector2& position) {
-    Push({EventKind::MouseMove, 0, position, {}, false, 0});
+    Push({EventKind::MouseMove, 0, position, {}, false, 0, {}});
 }
 void Input::InjectMouseWheel(const Vector2& delta) {
-    Push({EventKind::MouseWheel, 0, delta, {}, false, 0});
+    Push({EventKind::MouseWheel, 0, delta, {}, false, 0, {}});
 }
 void Input::InjectKey(std::string_view name, bool down) {
-    Push({EventKind::Key, 0, {}, Lower(name), down, 0});
+    Push({EventKind::Key, 0, {}, Lower(name), down, 0, std::string(name)});
 }
 void Input::InjectGamepadAxis(std::string_view name, float value) {
-    Push({EventKind::PadAxis, 0, {}, Lower(name), false, std::clamp(value, -1.0f, 1.0f)});
+    Push({EventKind::PadAxis, 0, {}, Lower(name), false, std::clamp(value, -1.0f, 1.0f), {}});
 }
 void Input::InjectGamepadButton(std::string_view name, bool down) {
-    Push({EventKind::PadButton, 0, {}, Lower(name), down, 0});
+    Push({EventKind::PadButton, 0, {}, Lower(name), down, 0, {}});
 }
+
+void Input::InjectGamepadConnected(bool connected) {
+    Push({EventKind::PadConnected, 0, {}, {}, connected, 0, {}});
+}
+
+const std::string& Input::KeyPressedThisFrame() { return State().keyPressed; }
+const std::string& Input::GamepadButtonPressedThisFrame() { return State().buttonPressed; }
+const std::string& Input::GamepadAxisPushedThisFrame() { return State().axisPushed; }
+InputDevice Input::lastDevice() { return State().device; }
+int Input::gamepadCount() { return State().gamepads; }
+int Input::deviceGeneration() { return State().deviceGeneration; }
 
 void Input::InjectReleaseAll() {
     InputState& s = State();

@@ -10,6 +10,9 @@ namespace platform {
 
 class World;
 
+/// The kind of device the player last used: the on-screen hints follow it.
+enum class InputDevice { Keyboard, Gamepad };
+
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 /// One pointer: the mouse (id 0, while a button is held or hovering) or one finger.
@@ -85,6 +88,28 @@ public:
     static void InjectGamepadButton(std::string_view name, bool down);
     /// Releases every held key, mouse button and pointer (the window lost the focus).
     static void InjectReleaseAll();
+    /// A game controller was connected (true) or removed (false).
+    static void InjectGamepadConnected(bool connected);
+
+    // Rebinding ---------------------------------------------------------------------------
+    /// The first key that went down this frame, spelled as the window system named it ("W",
+    /// "Left Shift"); empty when none did.
+    static const std::string& KeyPressedThisFrame();
+    /// The first gamepad button that went down this frame; empty when none did.
+    static const std::string& GamepadButtonPressedThisFrame();
+    /// The first gamepad axis that was pushed past half its travel this frame; empty when
+    /// none was.
+    static const std::string& GamepadAxisPushedThisFrame();
+
+    // Devices -----------------------------------------------------------------------------
+    /// The device of the last key, button, stick push or pointer; a gamepad counts only from
+    /// a button or a stick pushed past its dead zone, and removing the last gamepad makes it
+    /// the keyboard again.
+    static InputDevice lastDevice();
+    /// Game controllers connected now.
+    static int gamepadCount();
+    /// Counts every change of lastDevice (hints compare it to redraw only when it moved).
+    static int deviceGeneration();
 };
 
 } // namespace platform

@@ -23,22 +23,62 @@ GW_ENUM(JoystickSlot, None, Left, Right)
 ///     "switches": [ { "key": "Space", "pad": "a" }, ... ] }
 ///
 /// Every entry is optional; an empty string binds nothing. Levers and switches are numbered
-/// by their position in the lists; a UI lever or switch names its index.
+/// by their position in the lists; a UI lever or switch names its index. A stick may also
+/// give "deadZone" (0..0.9 of its travel that counts as rest), "invertX" and "invertY"; a
+/// lever "deadZone" and "invert".
+///
+/// Rebinding goes through slots: one slot is one name of one action ("levers[1].padUp").
+/// Assign keeps every name on one action of its kind (keys, gamepad buttons, gamepad axes):
+/// a name already used elsewhere swaps places with what the slot held.
 class InputBindings {
 public:
+    static constexpr float DefaultDeadZone = 0.2f;
+    static constexpr float MaxDeadZone = 0.9f;
+
     struct Stick {
         std::string up, down, left, right, padX, padY;
+        float deadZone = DefaultDeadZone;
+        bool invertX = false, invertY = false;
     };
     struct Lever {
         std::string up, down, padUp, padDown, padAxis;
+        float deadZone = DefaultDeadZone;
+        bool invert = false;
     };
     struct Switch {
         std::string key, pad;
     };
 
+    /// What a slot holds: a key, a gamepad button or a gamepad axis.
+    enum class SlotKind { Key, PadButton, PadAxis };
+    /// One bindable name of one action.
+    struct Slot {
+        std::string id; ///< "sticks.left.up", "levers[0].padAxis", "switches[2].key"
+        SlotKind kind = SlotKind::Key;
+        bool operator==(const Slot& other) const { return id == other.id; }
+    };
+
     Stick sticks[2];
     std::vector<Lever> levers;
     std::vector<Switch> switches;
+
+    /// Every slot, in the order the settings list them: the sticks, the levers, the switches.
+    std::vector<Slot> Slots() const;
+    /// The name a slot holds; null for an id that names no slot.
+    std::string* Find(const std::string& id);
+    const std::string* Find(const std::string& id) const;
+    /// The other slots of the same kind that hold `name` (a conflict when not empty).
+    std::vector<Slot> Holders(const std::string& name, SlotKind kind,
+                              const std::string& exceptId = "") const;
+    /// Binds `name` to the slot (an empty name unbinds it). A slot of the same kind that held
+    /// the name takes the slot's previous name instead, so nothing is bound twice and nothing
+    /// is lost; the slots changed that way are returned. False for an unknown slot.
+    bool Assign(const std::string& id, const std::string& name,
+                std::vector<Slot>* swapped = nullptr);
+
+    /// Writes the bindings in use to the data folder's file, atomically; false (with the
+    /// reason) when it cannot be written.
+    static bool SaveCurrent(std::string* error = nullptr);
 
     static InputBindings Defaults();
     /// The bindings in use, loaded from the data folder on first use.

@@ -11,7 +11,10 @@ namespace platform {
 /// label of the player's layout, so a hint for "W" reads "Ц" on a Russian keyboard and "Z" on
 /// a French one.
 ///
-/// Texts name keys as "{key:W}"; Expand replaces each by the key's label.
+/// Texts name keys as "{key:W}"; Expand replaces each by the key's label. A hint that reads
+/// differently on a gamepad is written "{input:keyboard text|gamepad text}": Expand keeps the
+/// part of the device the player used last (Input::lastDevice), so the hints follow the
+/// player's hands.
 class KeyLabels {
 public:
     /// The label of the key at this position; the name itself when no layout is known
@@ -24,13 +27,16 @@ public:
     /// expands the same texts every frame.
     static void ExpandInto(std::string_view text, std::string& result);
     /// True when Expand would change the text (cheap: drawing asks for every text).
-    static bool HasKeys(std::string_view text) { return text.find(TOKEN) != text.npos; }
+    static bool HasKeys(std::string_view text) {
+        return text.find(TOKEN) != text.npos || text.find(DEVICE_TOKEN) != text.npos;
+    }
 
     /// Where labels come from: the window's keyboard layout (the SDL bridge installs it);
     /// an empty function falls back to the names.
     static void SetSource(std::function<std::string(std::string_view)> source);
 
     static constexpr std::string_view TOKEN = "{key:";
+    static constexpr std::string_view DEVICE_TOKEN = "{input:";
 };
 
 } // namespace platform

@@ -7,6 +7,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/RopeJoint.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics/TerrainCollider.h"
 #include "platform/physics/WheelCollider.h"
@@ -128,6 +129,7 @@ void PhysicsWorld::Step(float dt) {
     for (auto& collider : s.colliders)
         if (collider->kind == ColliderKind::Terrain && collider->inWorld)
             s.WakeTerrainChanges(*collider);
+    s.UpdateRopes(dt);
     for (auto& body : s.bodies)
         body->velocityBefore = FromBt(body->body->getLinearVelocity());
     s.world->stepSimulation(dt, 0, dt);
@@ -154,6 +156,11 @@ PhysicsWorld::Impl::Impl() {
 }
 
 PhysicsWorld::Impl::~Impl() {
+    for (auto& rope : ropes) {
+        DetachRope(*rope);
+        if (rope->anchorInWorld) world->removeRigidBody(rope->anchorBody.get());
+        if (rope->joint) rope->joint->state_ = nullptr;
+    }
     for (auto& state : colliders) {
         RemoveFromWorld(*state);
         if (state->collider) state->collider->state_ = nullptr;
@@ -237,6 +244,7 @@ BodyState* PhysicsWorld::Impl::AddBody(Rigidbody& rigidbody) {
 }
 
 void PhysicsWorld::Impl::RemoveBody(BodyState* state) {
+    DetachRopes(state);
     RemoveFromWorld(*state);
     for (auto& collider : colliders)
         if (collider->body == state) {

@@ -13,8 +13,10 @@ struct GraphicsOptions {
     ShadowQuality shadows = ShadowQuality::High;
     /// Fraction of the window's pixels the 3D scene is drawn at (0.5..1); the UI stays sharp.
     float renderScale = 1.0f;
-    /// How far the scene is drawn, in world units (the far plane and the fog follow it).
-    float viewDistance = 400.0f;
+    /// How far the scene is drawn, in world units (the far plane and the fog follow it). The
+    /// default is the longest: the scenes' own far planes and fog then hold as authored (the
+    /// map's fog ends at 950 m); a shorter distance draws the fog in with it.
+    float viewDistance = 2000.0f;
 };
 
 /// The options in force for every renderer.

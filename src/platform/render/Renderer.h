@@ -18,6 +18,7 @@ struct RenderStats {
     int batches = 0;   ///< groups of meshes with the same mesh and material
     int renderers = 0; ///< mesh renderers and terrain chunks drawn
     int triangles = 0;
+    int shadowMapsDrawn = 0;     ///< shadow maps drawn anew (0 when the kept one served)
     float frameMilliseconds = 0; ///< CPU time of the last frame, game and drawing
     /// Time of each pass in the last frame, drawing finished (ms); zero unless timed.
     float passMilliseconds[static_cast<int>(RenderPass::Count)] = {};

@@ -1,9 +1,11 @@
 #include "platform/services/internal/HouseAdsSdk.h"
 
+#include "platform/audio/Audio.h"
 #include "platform/core/Instantiate.h"
 #include "platform/core/JsonText.h"
 #include "platform/core/Log.h"
 #include "platform/core/Resources.h"
+#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -26,6 +28,7 @@ template <class T> T* ChildComponent(GameObject* root, std::string_view path) {
 
 HouseAdsSdk::~HouseAdsSdk() {
     if (GameObject* page = page_.get()) Destroy(page);
+    ReleaseGame();
     for (auto& [unit, banner] : banners_)
         if (GameObject* object = banner.get()) Destroy(object);
 }
@@ -120,6 +123,7 @@ bool HouseAdsSdk::ShowPage(Kind kind, const std::string& unit) {
     // up in the next scene until it is closed.
     DontDestroyOnLoad(page);
     page_ = page;
+    HoldGame();
     pageKind_ = kind;
     pageUnit_ = unit;
     pageAdvert_ = list[next % list.size()];
@@ -149,11 +153,30 @@ bool HouseAdsSdk::ShowPage(Kind kind, const std::string& unit) {
     return true;
 }
 
+void HouseAdsSdk::HoldGame() {
+    if (holding_) return;
+    holding_ = true;
+    heldTimeScale_ = Time::timeScale();
+    heldAudioPaused_ = Audio::paused();
+    Time::SetTimeScale(0);
+    Audio::SetPaused(true);
+}
+
+void HouseAdsSdk::ReleaseGame() {
+    if (!holding_) return;
+    holding_ = false;
+    // A screen that changed the clock or the sound while the page was up (the loading page
+    // of a scene change resumes the game) has the last word.
+    if (Time::timeScale() == 0) Time::SetTimeScale(heldTimeScale_);
+    if (Audio::paused()) Audio::SetPaused(heldAudioPaused_);
+}
+
 void HouseAdsSdk::ClosePage(bool rewarded) {
     GameObject* page = page_.get();
     if (!page) return;
     page_.Reset();
     Destroy(page);
+    ReleaseGame();
     const std::string unit = pageUnit_;
     if (pageKind_ == Kind::Interstitial) {
         interstitialHidden.Invoke(unit);

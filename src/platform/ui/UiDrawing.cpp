@@ -10,6 +10,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiCast.h"
 #include "platform/ui/UiContext.h"
+#include "platform/ui/internal/UiFonts.h"
 #include "platform/ui/internal/UiState.h"
 
 #include <imgui.h>
@@ -163,18 +164,19 @@ void UiContext::DrawElement(const Element& element) {
 }
 
 void UiContext::DrawText(const Text& text, const RectTransform& rect, uint32_t color) {
-    ImFont* font = ImGui::GetIO().Fonts->Fonts.empty() ? nullptr : ImGui::GetIO().Fonts->Fonts[0];
     // Key names ("{key:W}") become what the player's keyboard prints on that key.
     const std::string* shown = &text.text;
     if (KeyLabels::HasKeys(text.text)) {
         KeyLabels::ExpandInto(text.text, state_->shownText);
         shown = &state_->shownText;
     }
-    if (!font || shown->empty()) return;
+    if (shown->empty()) return;
     const Rect& r = rect.screenRect();
     const float height = static_cast<float>(screenHeight_);
     float scale = rect.canvas() ? rect.canvas()->scaleFactor() : 1.0f;
     float size = static_cast<float>(text.fontSize) * scale;
+    ImFont* font = fonts_->FontFor(*shown, size);
+    if (!font) return;
     bool wrap = text.horizontalOverflow == HorizontalWrapMode::Wrap && r.width > 0;
     auto& lines = state_->lines;
     BreakLines(*font, *shown, size, wrap ? r.width : 0.0f, lines);

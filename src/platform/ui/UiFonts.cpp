@@ -21,6 +21,22 @@ const std::vector<std::string> kDefaultFamilies = {"DejaVu Sans"};
 const std::vector<std::string> kDefaultCjkFamilies = {"WenQuanYi Micro Hei", "Noto Sans CJK SC"};
 // The atlas is rasterised at this size; texts of other sizes are scaled from it.
 constexpr float kAtlasFontSize = 32;
+// Latin texts drawn larger than kLargeFromSize take their letters from a second copy of the
+// main font rasterised at kLargeFontSize: scaled up from 32 px they look soft.
+constexpr float kLargeFontSize = 72;
+constexpr float kLargeFromSize = 40;
+
+const ImWchar* LargeRanges() {
+    // Basic Latin, Latin-1, general punctuation and the currency signs.
+    static const ImWchar ranges[] = {0x0020, 0x00FF, 0x2000, 0x206F, 0x20A0, 0x20CF, 0};
+    return ranges;
+}
+
+bool InLargeRanges(char32_t c) {
+    for (const ImWchar* range = LargeRanges(); range[0]; range += 2)
+        if (c >= range[0] && c <= range[1]) return true;
+    return false;
+}
 
 const ImWchar* LatinAndCyrillicRanges() {
     // Basic Latin, Latin-1, Latin Extended-A, Cyrillic and its supplement, general
@@ -35,7 +51,8 @@ const ImWchar* LatinAndCyrillicRanges() {
 ImFont* AddFirstUsableFont(const char* use, const std::vector<std::string>& families,
                            ImFontConfig& config, const ImWchar* ranges,
                            std::vector<std::vector<unsigned char>>& kept,
-                           const std::function<void(const std::string&)>& warn) {
+                           const std::function<void(const std::string&)>& warn,
+                           float size = kAtlasFontSize) {
     std::vector<std::string> problems;
     std::vector<FontFile::Source> sources = FontFile::Sources(use, families, &problems);
     for (const std::string& problem : problems)
@@ -55,7 +72,7 @@ ImFont* AddFirstUsableFont(const char* use, const std::vector<std::string>& fami
         config.FontDataOwnedByAtlas = false;
         config.FontNo = source.index;
         if (ImFont* font = io.Fonts->AddFontFromMemoryTTF(
-                bytes.data(), static_cast<int>(bytes.size()), kAtlasFontSize, &config, ranges))
+                bytes.data(), static_cast<int>(bytes.size()), size, &config, ranges))
             return font;
     }
     return nullptr;
@@ -88,6 +105,14 @@ void UiFonts::Build() {
     }
     cjkLoaded_ = false;
     if (cjkWanted_) MergeCjkFont();
+    large_ = nullptr;
+    if (font) {
+        ImFontConfig large;
+        large.OversampleH = 1;
+        large.OversampleV = 1;
+        large_ = AddFirstUsableFont("main", kDefaultFamilies, large, LargeRanges(), fontData_, warn,
+                                    kLargeFontSize);
+    }
     unsigned char* pixels = nullptr;
     int width = 0, height = 0;
     io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
@@ -144,6 +169,19 @@ bool UiFonts::HasGlyph(char32_t c) const {
     return atlas->Fonts[0]->FindGlyphNoFallback(static_cast<ImWchar>(c)) != nullptr;
 }
 
+ImFont* UiFonts::FontFor(std::string_view text, float size) const {
+    const ImFontAtlas* atlas = ImGui::GetIO().Fonts;
+    if (atlas->Fonts.empty()) return nullptr;
+    ImFont* small = atlas->Fonts[0];
+    if (!large_ || size <= kLargeFromSize) return small;
+    for (size_t at = 0; at < text.size();) {
+        bool valid = false;
+        char32_t c = Utf8::Decode(text, at, &valid);
+        if (!valid || (!InLargeRanges(c) && c != '\n' && c != '\r')) return small;
+    }
+    return large_;
+}
+
 // The context's font calls ----------------------------------------------------------------
 
 void UiContext::ReloadFonts() { fonts_->Reload(); }
@@ -159,12 +197,13 @@ bool UiContext::HasGlyph(char32_t c) const { return fonts_->HasGlyph(c); }
 int UiContext::fontAtlasVersion() const { return fonts_->atlasVersion(); }
 
 Vector2 UiContext::MeasureText(const std::string& text, float fontSize, float wrapWidth) const {
-    ImFont* font = ImGui::GetIO().Fonts->Fonts.empty() ? nullptr : ImGui::GetIO().Fonts->Fonts[0];
-    if (!font || text.empty()) return {0, text.empty() ? 0 : fontSize};
+    if (text.empty()) return {0, 0};
     std::string& shown = state_->measuredText;
     shown.clear();
     if (KeyLabels::HasKeys(text)) KeyLabels::ExpandInto(text, shown);
     const std::string& measured = shown.empty() ? text : shown;
+    ImFont* font = fonts_->FontFor(measured, fontSize);
+    if (!font) return {0, fontSize};
     ImVec2 size = font->CalcTextSizeA(fontSize, FLT_MAX, wrapWidth > 0 ? wrapWidth : 0.0f,
                                       measured.data(), measured.data() + measured.size());
     return {size.x, size.y};

@@ -24,6 +24,7 @@ void EngineSound::Start() {
     if (!GetComponent<MachineNoises>()) gameObject()->AddComponent<MachineNoises>();
     if (platform::AudioSource* source = engineSound.get()) {
         source->loop = true;
+        source->group = platform::SoundGroup::Engine;
         source->pitch = idlePitch;
         source->Play();
     }

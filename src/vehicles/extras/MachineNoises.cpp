@@ -52,6 +52,7 @@ platform::AudioSource* MachineNoises::MakeSource(const std::string& name, const 
     source->loop = true;
     source->volume = volume;
     source->clipPath = clip;
+    source->group = platform::SoundGroup::Machine;
     object->SetActive(true);
     return source;
 }

@@ -143,18 +143,21 @@ TEST(HydraulicSound, EdgeRuleStartsOnceAndStopsOnce) {
     EXPECT_FALSE(excavator->currentHydraulicStatus);
 }
 
-// Level rule: every frame with movement sends a play request, which restarts the clip, and
-// the flag is cleared for the next frame; a frame without movement stops the noise.
-TEST(HydraulicSound, LevelRuleRepeatsThePlayRequestEveryFrame) {
+// Level rule: every frame with movement keeps the noise on without starting the loop over
+// (a restart each frame is a stutter), and the flag is cleared for the next frame; a frame
+// without movement stops the noise.
+TEST(HydraulicSound, LevelRuleKeepsTheLoopRunningWhileTheFlagIsSet) {
     TestWorld test;
     MachineRig rig;
     rig.Activate();
+    float heard = -1;
     for (int frame = 0; frame < 10; ++frame) {
         bool play = true;
         HydraulicSoundRules::ApplyLevel(rig.sound, play);
         EXPECT_FALSE(play);
         EXPECT_TRUE(rig.sound->isPlaying());
-        EXPECT_EQ(rig.sound->time(), 0) << "restarted";
+        EXPECT_GT(rig.sound->time(), heard) << "started over at frame " << frame;
+        heard = rig.sound->time();
         test.Step(1);
     }
     bool play = false;

@@ -160,3 +160,33 @@ TEST(AudioClip, WavFileFromContentHasItsLength) {
     EXPECT_EQ(clip->channels(), 1);
     EXPECT_EQ(clip->frequency(), 8000);
 }
+
+// Every source follows the master volume and its group's volume, at once while it plays; a
+// General source follows the master only. Out-of-range volumes are clamped and NaN counts as
+// full, so a broken preference cannot silence or overdrive the game.
+TEST(AudioSource, FollowsTheMasterAndItsGroupVolume) {
+    TestWorld test;
+    SilentAudio silent;
+    AudioSource* engine = MakeSource(test, Tone(1), true);
+    engine->group = SoundGroup::Engine;
+    engine->spatial = false;
+    engine->volume = 0.5f;
+    AudioSource* general = MakeSource(test, Tone(1), true);
+    general->spatial = false;
+    Audio::SetMasterVolume(0.8f);
+    Audio::SetGroupVolume(SoundGroup::Engine, 0.5f);
+    Audio::SetGroupVolume(SoundGroup::General, 0.1f); // no volume of its own
+    EXPECT_FLOAT_EQ(engine->Mix().volume, 0.5f * 0.8f * 0.5f);
+    EXPECT_FLOAT_EQ(general->Mix().volume, 0.8f);
+    Audio::SetGroupVolume(SoundGroup::Machine, 0);
+    EXPECT_FLOAT_EQ(engine->Mix().volume, 0.2f) << "another group's volume changes nothing";
+    Audio::SetMasterVolume(7);
+    Audio::SetGroupVolume(SoundGroup::Engine, -1);
+    EXPECT_FLOAT_EQ(Audio::masterVolume(), 1);
+    EXPECT_FLOAT_EQ(engine->Mix().volume, 0);
+    Audio::SetMasterVolume(std::nanf(""));
+    Audio::SetGroupVolume(SoundGroup::Engine, 1);
+    EXPECT_FLOAT_EQ(Audio::Gain(SoundGroup::Engine), 1);
+    for (SoundGroup group : {SoundGroup::Machine, SoundGroup::Interface})
+        Audio::SetGroupVolume(group, 1);
+}

@@ -11,16 +11,19 @@
 #include "platform/mesh/PrimitiveMesh.h"
 #include "platform/mesh/Terrain.h"
 #include "platform/render/Camera.h"
+#include "platform/render/GraphicsOptions.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture2D.h"
+#include "platform/ui/UiContext.h"
 #include "support/TestWorld.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <imgui.h>
 
 using namespace platform;
 using testing_support::TestWorld;
@@ -237,6 +240,207 @@ TEST_F(GlRendererTest, LitFacesTowardsTheSunStayLitWhenScaledOrMirrored) {
         test.Step();
     }
     EXPECT_GT(lit.r, 0.8f) << "the face towards the sun is lit";
+}
+
+// Panes of glass blend over the opaque scene from the farthest to the nearest, whatever order
+// their materials were made in; batched cubes keep each its own place and colour.
+TEST_F(GlRendererTest, GlassBlendsFromFarToNearOverTheBatchedOpaqueScene) {
+    RenderTexture target(160, 120);
+    Camera* camera = MakeCamera(target);
+    camera->transform()->SetPosition({0, 0, -10});
+    camera->backgroundColor = Color::black();
+    auto pane = [&](const Vector3& at, const Color& color) {
+        MeshRenderer* glass = MakeCube(at, color, 2);
+        glass->material.transparent = true;
+        glass->transform()->SetLocalScale({2, 2, 0.1f});
+        return glass;
+    };
+    pane({0, 0, -2}, Color(0, 1, 0, 0.5f)); // the near one first
+    pane({0, 0, 0}, Color(0, 0, 1, 0.5f));
+    const Color colours[] = {Color::red(), Color::white(), Color::red(), Color::white()};
+    for (int i = 0; i < 4; ++i)
+        MakeCube({-3.5f + i * 2.3f, -3, 0}, colours[i], 0.8f);
+    test.Step();
+    renderer->Render(test.world());
+
+    Color seen = PixelAt(target, camera->WorldToScreenPoint({0, 0, -2}));
+    // Far (blue) first, then near (green): green half, blue a quarter over the black.
+    EXPECT_NEAR(seen.g, 0.5f, 0.03f);
+    EXPECT_NEAR(seen.b, 0.25f, 0.03f);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(Near(PixelAt(target, camera->WorldToScreenPoint({-3.5f + i * 2.3f, -3, -0.4f})),
+                         colours[i]))
+            << "cube " << i;
+    EXPECT_EQ(renderer->stats().batches, 4) << "two panes, two batches of cubes";
+}
+
+// Lamps and beacons glow on the side away from the sun; smooth metal shows a highlight
+// where the sun's reflection meets the eye, which matte paint of the same colour does not.
+TEST_F(GlRendererTest, EmissiveAndMetalPartsShadeAsTheirMaterialsSay) {
+    RenderTexture target(160, 120);
+    Camera* camera = MakeCamera(target);
+    camera->transform()->SetPosition({0, 0, -10});
+    auto* sun = test.Make<Light>("Sun");
+    sun->shadows = false;
+    sun->transform()->SetEulerAngles({0, 180, 0}); // shining at the camera: faces seen are dark
+    MeshRenderer* lamp = MakeCube({-2, 0, 0}, Color(0.2f, 0.2f, 0.2f, 1));
+    lamp->material.lit = true;
+    lamp->material.emission = Color(0, 0, 0.8f, 1);
+    MeshRenderer* paint = MakeCube({2, 0, 0}, Color(0.2f, 0.2f, 0.2f, 1));
+    paint->material.lit = true;
+    test.Step();
+    renderer->Render(test.world());
+    Color glow = PixelAt(target, camera->WorldToScreenPoint({-2, 0, -0.5f}));
+    Color dark = PixelAt(target, camera->WorldToScreenPoint({2, 0, -0.5f}));
+    EXPECT_GT(glow.b, dark.b + 0.6f) << "the lamp gives off its light";
+    EXPECT_NEAR(glow.r, dark.r, 0.02f) << "and is otherwise lit like the paint";
+
+    // The sun behind the camera: its reflection off a face seen head-on meets the eye.
+    sun->transform()->SetEulerAngles({0, 0, 0});
+    Destroy(lamp->gameObject());
+    MeshRenderer* metal = MakeCube({-2, 0, 0}, Color(0.3f, 0.3f, 0.3f, 1));
+    metal->material.lit = true;
+    metal->material.metallic = 1;
+    metal->material.roughness = 0.3f;
+    paint->material.color = Color(0.3f, 0.3f, 0.3f, 1);
+    test.Step();
+    renderer->Render(test.world());
+    Color shiny = PixelAt(target, camera->WorldToScreenPoint({-2, 0, -0.5f}));
+    Color matte = PixelAt(target, camera->WorldToScreenPoint({2, 0, -0.5f}));
+    EXPECT_GT(shiny.r, 0.95f) << "the highlight of smooth metal";
+    EXPECT_NEAR(matte.r, 0.3f * (0.42f + 1), 0.05f) << "matte paint: ambient and sun only";
+}
+
+// At a render scale below 1 the scene is drawn smaller and scaled up, so its hard edges come
+// out blended; the UI over it is drawn at the window's own resolution, a one-pixel line
+// staying one pixel wide.
+TEST_F(GlRendererTest, RenderScaleDrawsTheSceneSmallerAndTheUiAtFullResolution) {
+    UiContext& ui = UiContext::Get();
+    ui.Install(test.world());
+    ui.SetScreenSize(window->drawableWidth(), window->drawableHeight());
+    const int lineX = 101;
+    int overlay = ui.AddOverlay([&] {
+        ImGui::GetForegroundDrawList()->AddRectFilled(
+            ImVec2(lineX, 0), ImVec2(lineX + 1, static_cast<float>(window->drawableHeight())),
+            IM_COL32(255, 255, 255, 255));
+    });
+    auto* camera = test.Make<Camera>("Camera");
+    camera->clearFlags = CameraClearFlags::SolidColor;
+    camera->backgroundColor = Color::black();
+    camera->transform()->SetPosition({0.13f, 0.07f, -6});
+    MeshRenderer* cube = MakeCube({0, 0, 0}, Color::red(), 1.5f);
+    cube->transform()->SetEulerAngles({0, 0, 30}); // slanted edges
+    struct Seen {
+        int blended = 0; ///< scene pixels that are neither the cube's red nor black
+        bool crispLine = false;
+    };
+    auto look = [&](float scale) {
+        GraphicsOptions options;
+        options.renderScale = scale;
+        setGraphicsOptions(options);
+        test.Step();
+        renderer->Render(test.world());
+        Bitmap screen;
+        EXPECT_TRUE(renderer->ReadScreen(screen));
+        EXPECT_EQ(screen.width, window->drawableWidth()) << "the screen keeps its size";
+        Seen seen;
+        auto at = [&](int x, int y) { return &screen.pixels[(y * screen.width + x) * 4]; };
+        for (int y = 0; y < screen.height; ++y)
+            for (int x = lineX + 2; x < screen.width; ++x) {
+                const uint8_t* p = at(x, y);
+                bool red = p[0] > 250 && p[1] < 5 && p[2] < 5;
+                bool black = p[0] < 5 && p[1] < 5 && p[2] < 5;
+                if (!red && !black) ++seen.blended;
+            }
+        int y = screen.height / 3;
+        seen.crispLine =
+            at(lineX, y)[1] > 250 && at(lineX - 1, y)[1] < 5 && at(lineX + 1, y)[1] < 5;
+        return seen;
+    };
+    look(1.0f); // the UI's first frame builds its drawing objects
+    Seen full = look(1.0f), half = look(0.5f);
+    setGraphicsOptions(GraphicsOptions());
+    ui.RemoveOverlay(overlay);
+    test.Step(); // leaves the shared UI without the line for the tests after this one
+    EXPECT_EQ(full.blended, 0) << "drawn at full size, the scene has hard edges";
+    EXPECT_GT(half.blended, 20) << "scaled up, the scene's edges blend";
+    EXPECT_TRUE(full.crispLine);
+    EXPECT_TRUE(half.crispLine) << "the UI is drawn at the window's resolution";
+}
+
+// The view distance is where the scene ends: nothing beyond it is drawn, however far the
+// camera's own far plane reaches, and the fog has come in fully by then.
+TEST_F(GlRendererTest, NothingBeyondTheViewDistanceIsDrawn) {
+    RenderTexture target(64, 64);
+    Camera* camera = MakeCamera(target);
+    camera->farClipPlane = 2000;
+    MakeCube({0, 0, 600}, Color::red(), 100);
+    Color seen[2];
+    for (float distance : {1000.0f, 500.0f}) {
+        GraphicsOptions options;
+        options.viewDistance = distance;
+        setGraphicsOptions(options);
+        test.Step();
+        renderer->Render(test.world());
+        seen[distance < 600] = PixelAt(target, {32, 32, 0});
+    }
+    setGraphicsOptions(GraphicsOptions());
+    EXPECT_FALSE(Near(seen[0], camera->backgroundColor)) << "within the view distance";
+    EXPECT_TRUE(Near(seen[1], camera->backgroundColor)) << "beyond it";
+}
+
+// The shadow map of a still scene is kept from frame to frame; a caster that moves is drawn
+// over a copy of it at once, and the kept map is drawn again once the caster rests there.
+TEST_F(GlRendererTest, AKeptShadowMapFollowsACasterThatMoves) {
+    RenderTexture target(160, 120);
+    Camera* camera = MakeCamera(target);
+    camera->transform()->SetPosition({0, 12, -12});
+    camera->transform()->LookAt({2, 0, 0});
+    auto* sun = test.Make<Light>("Sun");
+    sun->transform()->SetEulerAngles({90, 0, 0}); // straight down: a shadow under its caster
+    sun->shadowStrength = 1;
+    MeshRenderer* ground = MakeCube({0, -0.5f, 0}, Color(0.5f, 0.5f, 0.5f, 1));
+    ground->transform()->SetLocalScale({30, 1, 30});
+    ground->material.lit = true;
+    MeshRenderer* caster = MakeCube({0, 3, 0}, Color::red(), 1.5f);
+    const Vector3 first(0, 0, 0), second(4, 0, 0);
+    auto brightness = [&](const Vector3& at) {
+        return PixelAt(target, camera->WorldToScreenPoint(at)).r;
+    };
+    auto frame = [&] {
+        test.Step();
+        renderer->Render(test.world());
+    };
+    frame();
+    EXPECT_EQ(renderer->stats().shadowMapsDrawn, 1);
+    frame();
+    EXPECT_EQ(renderer->stats().shadowMapsDrawn, 0) << "a still scene keeps its map";
+    const float lit = brightness(second);
+    EXPECT_LT(brightness(first), lit - 0.15f) << "the shadow under the caster";
+
+    caster->transform()->SetPosition({4, 3, 0});
+    frame();
+    EXPECT_EQ(renderer->stats().shadowMapsDrawn, 1) << "the moved caster left the kept map";
+    EXPECT_NEAR(brightness(first), lit, 0.03f) << "the old shadow is gone at once";
+    EXPECT_LT(brightness(second), lit - 0.15f) << "the moving caster's shadow";
+    for (int i = 0; i < 40; ++i)
+        frame();
+    EXPECT_NEAR(brightness(first), lit, 0.03f);
+    EXPECT_LT(brightness(second), lit - 0.15f) << "the caster at rest, in the kept map again";
+    frame();
+    EXPECT_EQ(renderer->stats().shadowMapsDrawn, 0);
+
+    for (ShadowQuality quality : {ShadowQuality::Low, ShadowQuality::Off}) {
+        GraphicsOptions options;
+        options.shadows = quality;
+        setGraphicsOptions(options);
+        frame();
+        if (quality == ShadowQuality::Off)
+            EXPECT_NEAR(brightness(second), lit, 0.03f) << "no shadows when they are off";
+        else
+            EXPECT_LT(brightness(second), lit - 0.15f) << "a large caster shades at low quality";
+    }
+    setGraphicsOptions(GraphicsOptions());
 }
 
 TEST_F(GlRendererTest, EachKindOfMaterialShowsItsColourTextureAndLight) {

@@ -102,3 +102,46 @@ TEST(SdlInput, HintsShowTheLayoutsLabels) {
     EXPECT_EQ(KeyLabels::Label("Nonsense"), "Nonsense");
     KeyLabels::SetSource({});
 }
+
+// A game controller plugged in while playing is opened and counted, its first button press
+// turns the hints to the gamepad's, and pulling it out turns them back to the keyboard's
+// (SDL's virtual controller stands in for a real one).
+TEST(SdlInput, GamepadHotPlugSwitchesTheHints) {
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        GTEST_SKIP() << "no game controller support: " << SDL_GetError();
+    testing_support::TestWorld test;
+    Input::Reset();
+    Input::Install(test.world());
+    auto pump = [] {
+        SDL_GameControllerUpdate();
+        SDL_Event event;
+        while (SDL_PollEvent(&event))
+            HandleSdlEvent(event);
+    };
+    pump();
+    const std::string hint = "{input:{key:Space}|A}";
+    int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER,
+                                           SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    pump();
+    test.Step();
+    EXPECT_EQ(Input::gamepadCount(), 1);
+    EXPECT_EQ(KeyLabels::Expand(hint), "Space") << "connecting alone is no use of the pad";
+
+    SDL_Joystick* stick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(device));
+    ASSERT_NE(stick, nullptr);
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
+    pump();
+    test.Step();
+    EXPECT_TRUE(Input::GetGamepadButton("a"));
+    EXPECT_EQ(KeyLabels::Expand(hint), "A");
+
+    SDL_JoystickDetachVirtual(device);
+    pump();
+    test.Step();
+    EXPECT_EQ(Input::gamepadCount(), 0);
+    EXPECT_FALSE(Input::GetGamepadButton("a")) << "a pulled pad leaves no button held";
+    EXPECT_EQ(KeyLabels::Expand(hint), "Space");
+    Input::Reset();
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}

@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/ui/FontFile.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/internal/UiFonts.h"
 
 #include <gtest/gtest.h>
 #include <stb_truetype.h>
@@ -109,6 +110,29 @@ TEST(FontFile, BadFontsAreRefusedAndTheBuiltInFontIsUsed) {
     ui.test.WriteContent("fonts/fonts.json", R"({"main": ["fonts/noise.ttf", "fonts/Main.ttf"]})");
     context.ReloadFonts();
     EXPECT_TRUE(context.HasGlyph(0x0416)) << "Cyrillic from the content font";
+}
+
+// Titles and every text on a large screen are drawn far above the atlas's 32 px; scaled up
+// from it they look soft, so big Latin texts take their letters from a copy rasterised large.
+// A text with a letter the large copy lacks (Chinese) stays in the small font whole, and
+// small texts never change font.
+TEST(FontFile, BigLatinTextsAreSetInTheLargeFontAndTheRestInTheSmallOne) {
+    if (InstalledFont("DejaVu Sans").empty()) GTEST_SKIP() << "DejaVu Sans is not installed";
+    UiFixture ui;
+    UiFonts fonts;
+    fonts.Build();
+    ImFont* small = fonts.FontFor("Start", 20);
+    ImFont* large = fonts.FontFor("Groundwork", 80);
+    ASSERT_NE(small, nullptr);
+    ASSERT_NE(large, nullptr);
+    EXPECT_NE(large, small);
+    EXPECT_GT(large->FontSize, small->FontSize);
+    EXPECT_EQ(fonts.FontFor("Groundwork", 40), small) << "40 px still comes from the small one";
+    EXPECT_EQ(fonts.FontFor("Price: $150 000\n2 lines", 60), large);
+    EXPECT_EQ(fonts.FontFor("\xD0\x96uk", 80), small) << "Cyrillic is in the small font only";
+    EXPECT_EQ(fonts.FontFor("\xE5\xBC\x80\xE5\xA7\x8B", 80), small);
+    EXPECT_EQ(fonts.FontFor("broken \xC3", 80), small);
+    UiContext::Get().ReloadFonts(); // the shared atlas back as the context built it
 }
 
 // Installed fonts are found by family; fontconfig's nearest substitute for a family that is

@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/gl/GlDrawOrder.h"
 #include "platform/gl/GlRenderer.h"
 #include "platform/gl/TerrainDrawing.h"
 #include "platform/gl/Window.h"
@@ -14,6 +15,7 @@
 #include "platform/mesh/Mesh.h"
 #include "platform/render/Camera.h"
 #include "platform/render/EnabledSet.h"
+#include "platform/render/GraphicsOptions.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
@@ -38,16 +40,33 @@
 namespace platform {
 namespace glframe {
 
-constexpr int kShadowMapSize = 2048;
+/// The shadow map's side in texels at each quality (none when off).
+constexpr int ShadowMapSize(ShadowQuality quality) {
+    return quality == ShadowQuality::High ? 2048 : quality == ShadowQuality::Low ? 1024 : 0;
+}
+/// At low quality, meshes smaller than this (radius of the sphere around them, world units)
+/// cast no shadow: props and small parts cost the map their vertices for specks.
+constexpr float kLowShadowMinRadius = 1.0f;
 /// The renderer whose context is current; textures of earlier ones are not freed in it.
 inline uint32_t liveRendererSerial = 0;
 constexpr float kShadowRadius = 70;     ///< world units around the camera's focus covered
 constexpr float kShadowFocusAhead = 35; ///< the covered area's centre in front of the camera
+/// The shadow map keeps its area while the camera's focus stays within this many world units
+/// of the area's centre (the area is this much larger than kShadowRadius), so that a still
+/// scene's map can be kept from frame to frame.
+constexpr float kShadowMargin = 8;
+/// Frames a mesh renderer must keep its place and mesh before it counts as still: still
+/// casters are drawn into the kept shadow map, moving ones over a copy of it each frame.
+constexpr int kSettleFrames = 30;
+/// How far any element of a renderer's matrix may drift (a millimetre, a few hundredths of a
+/// degree) before it counts as moved: a shadow-map texel is several centimetres wide.
+constexpr float kMoveTolerance = 1e-3f;
 
 /// Kinds of mesh program, after what a material needs.
 constexpr int kMeshLit = 1;
 constexpr int kMeshTextured = 2;
-constexpr int kMeshKinds = 4;
+constexpr int kMeshSpecular = 4; ///< metallic or smooth: with the sun's highlight
+constexpr int kMeshKinds = 8;
 
 struct Program {
     GLuint id = 0;
@@ -80,6 +99,8 @@ struct DrawItem {
     int material; ///< index into the frame's distinct materials
     bool castShadows;
     const MeshRenderer* renderer;
+    bool moving;            ///< moved or changed its mesh within the last kSettleFrames frames
+    const Matrix4x4* still; ///< where it counts as standing (within kMoveTolerance of model)
     Matrix4x4 model;
     Vector3 centre; ///< of a sphere around the mesh in the world
     float radius;
@@ -114,6 +135,48 @@ struct Batch {
     bool castShadows;
     int firstInstance;
     int instanceCount;
+};
+
+/// Which items a batch list holds: all of those a camera sees, or the opaque shadow casters
+/// that stand still or those that move.
+enum class BatchKind { View, StillCasters, MovingCasters };
+
+/// A depth texture to draw a shadow map into.
+struct ShadowTarget {
+    GLuint framebuffer = 0, texture = 0;
+    int size = 0;
+};
+
+/// The offscreen picture the screen's cameras draw into when the scene is drawn at a fraction
+/// of the window's resolution; it is scaled up onto the screen before the UI.
+struct SceneTarget {
+    GLuint framebuffer = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+};
+
+/// Where a mesh renderer was last frame, to tell still casters from moving ones.
+struct Motion {
+    Matrix4x4 model;
+    const Mesh* mesh = nullptr;
+    uint64_t meshVersion = 0;
+    uint64_t lastMoved = 0; ///< frame it last moved (0: never since it was first seen)
+    uint64_t lastSeen = 0;
+};
+
+/// What the kept shadow map of the still casters was drawn from.
+struct ShadowCache {
+    bool valid = false;
+    bool haveFocus = false;
+    Vector3 focus; ///< centre of the map's area
+    Vector3 sun;   ///< the sun's direction it was drawn for
+    int size = 0;  ///< texels
+    uint64_t signature = 0;
+    /// The frame map holds a copy of the kept map but for `dirty`, where moving casters
+    /// were drawn over it (texels x0, y0, x1, y1, ends excluded; empty when x0 >= x1).
+    bool frameCopied = false;
+    int dirty[4] = {0, 0, 0, 0};
+    /// Where this frame's moving casters fall in the map, in texels.
+    int moving[4] = {0, 0, 0, 0};
 };
 
 struct EffectVertex {
@@ -182,7 +245,16 @@ struct GlRenderer::State {
     uint32_t terrainViewSet = 0; ///< the terrain programs that have this camera's uniforms
     GLuint instanceBuffer = 0;
     size_t instanceCapacity = 0;
-    GLuint shadowFramebuffer = 0, shadowTexture = 0;
+    /// The kept map of the still casters and the ground, and this frame's copy of it with the
+    /// moving casters drawn over; shadowTexture is the one the frame samples.
+    ShadowTarget stillShadow, frameShadow;
+    GLuint shadowTexture = 0;
+    ShadowCache shadowCache;
+    SceneTarget sceneTarget;
+    bool sceneScaled = false;  ///< this frame's screen cameras draw into sceneTarget
+    float shadowMinRadius = 0; ///< casters smaller than this cast nothing this frame
+    std::unordered_map<const MeshRenderer*, Motion> motion;
+    uint64_t frame = 0;
     GLuint skyVao = 0;
     GLuint effectVao = 0, effectBuffer = 0;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
@@ -194,9 +266,13 @@ struct GlRenderer::State {
     // Per-frame buffers, kept to avoid allocating every frame.
     std::vector<Material> materials;
     std::vector<DrawItem> items;
-    std::vector<Batch> shadowBatches;              ///< what the sun sees
+    std::vector<Batch> stillShadowBatches;         ///< the still casters the sun sees
+    std::vector<Batch> movingShadowBatches;        ///< the moving casters the sun sees
     std::vector<std::vector<Batch>> cameraBatches; ///< what each camera sees, in camera order
     std::vector<float> instances;
+    std::vector<int> visible;              ///< items one view keeps, in item order
+    std::vector<DrawOrderItem> orderInput; ///< those items as the drawing order sees them
+    std::vector<int> order;                ///< the order they are drawn in
     std::vector<EffectVertex> lineVertices;
     std::vector<EffectVertex> particleVertices;
     std::vector<Vector3> linePoints;
@@ -217,8 +293,8 @@ void BindInstances(GlRenderer::State& s, int firstInstance);
 void UploadInstances(GlRenderer::State& s);
 int MaterialIndex(std::vector<Material>& materials, const Material& material);
 void CollectItems(GlRenderer::State& s);
-void BuildBatches(GlRenderer::State& s, const ViewPlanes* view, bool shadowCasters,
-                  std::vector<Batch>& batches);
+void BuildBatches(GlRenderer::State& s, const ViewPlanes* view, BatchKind kind,
+                  std::vector<Batch>& batches, const Vector3& eye = Vector3::zero());
 void DrawBatchGeometry(GlRenderer::State& s, const Batch& batch);
 void AppendQuad(std::vector<EffectVertex>& out, const Vector3& a, const Vector3& b,
                 const Vector3& c, const Vector3& d, const Color& ca, const Color& cb,
@@ -226,7 +302,15 @@ void AppendQuad(std::vector<EffectVertex>& out, const Vector3& a, const Vector3&
 void BuildLines(GlRenderer::State& s, const Camera& camera);
 void BuildParticles(GlRenderer::State& s, const Camera& camera);
 void DrawEffects(GlRenderer::State& s, const std::vector<EffectVertex>& vertices, bool round);
-Matrix4x4 SunViewProjection(const Camera& camera, const Vector3& sunDirection);
+Matrix4x4 CameraViewProjection(const Camera& camera);
+void FogRange(const RenderSettings& settings, float& start, float& end);
+bool BeginScaledScene(GlRenderer::State& s, int width, int height, float scale);
+void EndScaledScene(GlRenderer::State& s, int width, int height);
+void ReleaseSceneTarget(SceneTarget& target);
+Matrix4x4 SunViewProjection(const Vector3& focus, const Vector3& sunDirection, float radius,
+                            int mapSize);
+bool EnsureShadowTarget(ShadowTarget& target, int size);
+void ReleaseShadowTarget(ShadowTarget& target);
 void SetLightingUniforms(Program& p, GlRenderer::State& s, const Camera& camera,
                          const Vector3& sunDirection, const Color& sunColor);
 GLuint UseTerrainProgram(GlRenderer::State& s, int kind, const Camera& camera,

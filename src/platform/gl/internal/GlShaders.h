@@ -66,13 +66,19 @@ float Shadow(vec3 normal) {
     float bias = 0.0008 + 0.002 * slope;
     // The map compares with linear filtering, so each lookup already blends the four texels
     // around it: four lookups half a texel off the centre cover the 3x3 texels around it,
-    // with the middle weighed most, at less than half the cost of nine.
+    // with the middle weighed most, at less than half the cost of nine. Most of the ground
+    // is wholly lit or wholly shaded: one lookup a texel and a half wide (two lookups on
+    // opposite corners) tells those apart, and only the pixels near a shadow's edge pay for
+    // the four.
     vec2 offset = 0.5 / vec2(textureSize(uShadowMap, 0));
     float depth = p.z - bias;
-    float lit = texture(uShadowMap, vec3(p.xy + vec2(-offset.x, -offset.y), depth))
-              + texture(uShadowMap, vec3(p.xy + vec2(offset.x, -offset.y), depth))
-              + texture(uShadowMap, vec3(p.xy + vec2(-offset.x, offset.y), depth))
-              + texture(uShadowMap, vec3(p.xy + vec2(offset.x, offset.y), depth));
+    float a = texture(uShadowMap, vec3(p.xy + vec2(-offset.x, -offset.y), depth));
+    float b = texture(uShadowMap, vec3(p.xy + vec2(offset.x, offset.y), depth));
+    float lit = (a + b) * 2.0;
+    if (a != b || (a > 0.0 && a < 1.0)) {
+        lit = a + b + texture(uShadowMap, vec3(p.xy + vec2(offset.x, -offset.y), depth))
+            + texture(uShadowMap, vec3(p.xy + vec2(-offset.x, offset.y), depth));
+    }
     return mix(1.0, lit * 0.25, uShadowStrength);
 #endif
 }
@@ -94,7 +100,12 @@ vec3 Fog(vec3 color, vec3 world) {
 )";
 
 // Meshes: the material's colour, times its texture unless MESH_UNTEXTURED is defined before
-// this source (a material without one), lit by the sun unless MESH_UNLIT is.
+// this source (a material without one), lit by the sun unless MESH_UNLIT is, plus the light
+// it gives off. MESH_SPECULAR (a metallic or smooth material) adds the sun's highlight: a
+// normalised Blinn-Phong lobe whose width follows the roughness, with Schlick's Fresnel term;
+// metal takes its colour for the highlight and the sky's light.
+// Fully rough paint (the default) leaves it out and shades as plain diffuse. An unlit
+// material is its flat colour, emission or not.
 inline const char* kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -104,7 +115,37 @@ in vec4 vColor;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
 uniform int uVertexColors;
+uniform vec3 uEmission;
+uniform float uMetallic;
+uniform float uRoughness;
 out vec4 fragColor;
+
+#ifdef MESH_SPECULAR
+vec3 ShadeSpecular(vec3 albedo, vec3 normal, vec3 world) {
+    vec3 n = normalize(normal);
+    vec3 l = -uSunDirection;
+    vec3 v = normalize(uCameraPosition - world);
+    float nl = dot(n, l);
+    vec3 f0 = mix(vec3(0.04), albedo, uMetallic);
+    // Metal has no diffuse part of its own; a rough one scatters the sun broadly all the same,
+    // and with no picture of the surroundings to reflect, metal reflects the sky as ambient
+    // light, more the smoother it is, so that bare steel does not go black out of the sun.
+    vec3 diffuseColor = albedo * (1.0 - uMetallic) + f0 * (uMetallic * uRoughness);
+    vec3 color = uAmbient * (diffuseColor + f0 * (uMetallic * (2.0 - uRoughness)));
+    if (nl > 0.0) {
+        vec3 h = normalize(l + v);
+        float alpha = max(uRoughness * uRoughness, 0.02);
+        float power = 2.0 / (alpha * alpha) - 2.0;
+        float lobe = (power + 2.0) * 0.125 * pow(max(dot(n, h), 0.0), power);
+        float edge = 1.0 - max(dot(v, h), 0.0);
+        float edge2 = edge * edge;
+        vec3 fresnel = f0 + (1.0 - f0) * (edge2 * edge2 * edge);
+        color += uSunColor * Shadow(n) * nl * (diffuseColor + fresnel * lobe);
+    }
+    return color;
+}
+#endif
+
 void main() {
 #ifdef MESH_UNTEXTURED
     vec4 albedo = uColor;
@@ -112,10 +153,13 @@ void main() {
     vec4 albedo = uColor * texture(uTexture, vUv);
 #endif
     if (uVertexColors != 0) albedo *= vColor;
-#ifdef MESH_UNLIT
+#if defined(MESH_UNLIT)
+    // Flat colour already: what it gives off is that colour.
     vec3 color = albedo.rgb;
+#elif defined(MESH_SPECULAR)
+    vec3 color = ShadeSpecular(albedo.rgb, vNormal, vWorld) + uEmission;
 #else
-    vec3 color = Shade(albedo.rgb, vNormal, vWorld);
+    vec3 color = Shade(albedo.rgb, vNormal, vWorld) + uEmission;
 #endif
     fragColor = vec4(Fog(color, vWorld), albedo.a);
 }

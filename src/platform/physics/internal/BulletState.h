@@ -29,6 +29,7 @@ class WheelCollider;
 struct BodyState;
 struct ShapeSource;
 struct WheelGround;
+class RopeJoint;
 
 inline btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
 inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
@@ -129,6 +130,22 @@ struct BodyState {
     Vector3 velocityBefore; ///< linear velocity at the start of the last step
 };
 
+/// One rope: a point-to-point link between the hanging body and a hidden kinematic point
+/// that follows the rope's anchor (it collides with nothing).
+struct RopeState {
+    RopeJoint* joint = nullptr;
+    Ref<RopeJoint> ref;
+    BodyState* hanging = nullptr; ///< the body the link holds, while it holds one
+    std::unique_ptr<btSphereShape> anchorShape;
+    std::unique_ptr<btRigidBody> anchorBody;
+    std::unique_ptr<btPoint2PointConstraint> link;
+    bool anchorInWorld = false;
+    Vector3 lastAnchor; ///< anchor position at the previous step
+    bool hasLastAnchor = false;
+    float linkLength = -1;   ///< length the link's pivot was set for
+    Vector3 directionInLoad; ///< the rope's direction from the tie point, in the load's frame
+};
+
 /// The settings a primitive shape is built from, with the x and y scale: a shape is rebuilt
 /// when they change.
 std::array<float, 8> PrimitiveParams(const ColliderState& state, const Vector3& scale);
@@ -183,6 +200,15 @@ struct PhysicsWorld::Impl {
     void RemoveCollider(ColliderState* state);
     BodyState* AddBody(Rigidbody& body);
     void RemoveBody(BodyState* state);
+
+    std::vector<std::unique_ptr<RopeState>> ropes;
+    RopeState* AddRope(RopeJoint& joint);
+    void RemoveRope(RopeState* state);
+    /// Drops the links that hold this body (before it leaves the simulation).
+    void DetachRopes(BodyState* body);
+    void DetachRope(RopeState& rope);
+    /// Before each step: follows the anchors, (re)links the bodies, damps the swings.
+    void UpdateRopes(float dt);
 
     static Rigidbody* FindBody(Collider& collider);
     void SyncIn();

@@ -43,6 +43,11 @@ private:
     enum class Kind { Interstitial, Rewarded };
     bool ShowPage(Kind kind, const std::string& unit);
     void ClosePage(bool rewarded);
+    /// A page takes the whole screen as a store's advert takes the device: the game stands
+    /// still and quiet under it (no machine driven by keys the player meant for the page),
+    /// and goes on as it was once the page closes.
+    void HoldGame();
+    void ReleaseGame();
 
     bool initialized_ = false;
     std::string pageTemplate_;
@@ -59,6 +64,9 @@ private:
     Kind pageKind_ = Kind::Interstitial;
     std::string pageUnit_;
     Advert pageAdvert_;
+    bool holding_ = false;
+    float heldTimeScale_ = 1;
+    bool heldAudioPaused_ = false;
     std::map<std::string, Ref<GameObject>> banners_;
 };
 

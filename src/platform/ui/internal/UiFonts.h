@@ -27,6 +27,10 @@ public:
     /// Whether the atlas holds a glyph of the loaded fonts for this character.
     bool HasGlyph(char32_t codePoint) const;
     int atlasVersion() const { return atlasVersion_; }
+    /// The font a text of this drawn size is set in: the large one for big Latin texts
+    /// (titles, and every text on a high-resolution screen), so they stay sharp instead of
+    /// being scaled up from the small one; the small one otherwise. Null without fonts.
+    ImFont* FontFor(std::string_view text, float size) const;
 
 private:
     void Warn(const std::string& text);
@@ -40,6 +44,7 @@ private:
     std::vector<std::string> fontWarnings_;            ///< told since the last reload
     int atlasVersion_ = 0;
     ImVector<ImWchar> cjkRanges_; ///< read by the atlas whenever it is built
+    ImFont* large_ = nullptr;     ///< the Latin letters again at the large size, or null
 };
 
 } // namespace platform

@@ -1,4 +1,4 @@
-#include "zones/PlacerMech.h"
+#include "machines/paver/PlacerMech.h"
 
 #include "platform/core/Reflect.h"
 
