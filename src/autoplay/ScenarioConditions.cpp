@@ -22,7 +22,7 @@
 //                   ScenarioDriver that object as its destination and starts the drive; met
 //                   once the drive started, unmet while the vehicle, its driver or the target
 //                   is missing. An empty target gives the drive back to the route and the
-//                   task's zone.
+//                   task's zone. An optional "within" (m) sets how near counts as arrived.
 //   "near"          {"path": "CarController/Belaz(Clone)", "x": 264, "z": -209, "within": 3}:
 //                   met while that object stands within the given horizontal distance of the
 //                   map position; each check logs where the object is.
@@ -170,6 +170,11 @@ Result DriveTo(const Json& args) {
         platform::GameObject* target = platform::GameObject::Find(targetPath);
         if (!target) return "no active object " + targetPath;
         goal = target->transform();
+    }
+    if (args.contains("within")) {
+        if (!args["within"].is_number() || args["within"].get<float>() <= 0)
+            return "\"within\" is not a positive number";
+        driver->arriveDistance = args["within"].get<float>();
     }
     driver->target.Reset(goal);
     driver->DriveToCurrentTarget();
