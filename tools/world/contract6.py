@@ -68,6 +68,13 @@ CONTAINER_COLOR = [0.16, 0.38, 0.62, 1]
 SPOIL_COLOR = [0.47, 0.35, 0.23, 1]
 
 
+def on_haul_ramp(x, z):
+    """Whether a map position lies on the haul ramp or its berms (rocks are kept off it)."""
+    along = (x - CENTRE[0]) * RAMP_DIR[0] + (z - CENTRE[1]) * RAMP_DIR[1]
+    across = abs((x - CENTRE[0]) * -RAMP_DIR[1] + (z - CENTRE[1]) * RAMP_DIR[0])
+    return along > 0 and across < 9
+
+
 def _ramp_point(along):
     return (CENTRE[0] + RAMP_DIR[0] * along, CENTRE[1] + RAMP_DIR[1] * along)
 

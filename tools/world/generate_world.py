@@ -944,6 +944,8 @@ def sites(heights):
     for i in range(7):
         angle = math.radians(110 + i * 18)
         x, z = qx + math.cos(angle) * 26, qz + math.sin(angle) * 26
+        if contract6.on_haul_ramp(x, z):
+            continue  # the haul trucks' road stays clear
         quarry.append(on_ground(heights, "rock", x, z, i * 40, scale=[1.4, 1.6, 1.4]))
     quarry += contract6.site_objects(sys.modules[__name__], heights)
     out.append(group("Quarry", [0, 0, 0], quarry))
