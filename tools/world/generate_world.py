@@ -22,9 +22,11 @@ import json
 import math
 import os
 import struct
+import sys
 import zlib
 
 import contract7
+import contract6
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 CONTENT = os.path.join(ROOT, "content")
@@ -943,7 +945,10 @@ def sites(heights):
     for i in range(7):
         angle = math.radians(110 + i * 18)
         x, z = qx + math.cos(angle) * 26, qz + math.sin(angle) * 26
+        if contract6.on_haul_ramp(x, z):
+            continue  # the haul trucks' road stays clear
         quarry.append(on_ground(heights, "rock", x, z, i * 40, scale=[1.4, 1.6, 1.4]))
+    quarry += contract6.site_objects(sys.modules[__name__], heights)
     out.append(group("Quarry", [0, 0, 0], quarry))
 
     # Old town: the brick block, houses, the blast bench's outcrop, the tunnel portal in its
@@ -1403,6 +1408,8 @@ def main():
     write_json(os.path.join(CONTENT, "templates", "contracts", "contract1.json"),
                contract1(heights))
     contract7.write(CONTENT, heights)
+    write_json(os.path.join(CONTENT, "templates", "contracts", "contract6.json"),
+               contract6.contract(sys.modules[__name__], heights))
 
     net = build_network()
     scene_path = os.path.join(CONTENT, "scenes", "Construction_Map.json")
