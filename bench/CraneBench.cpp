@@ -1,5 +1,6 @@
 // Crane figures: drawing the hoist cables of a frame, and one frame of the game while the
 // wrecking ball swings through a brick block and its walls fall as loose bricks.
+#include "BenchSupport.h"
 #include "gui/GUIController.h"
 #include "machines/common/Manipulator.h"
 #include "machines/crane/CraneAutoController.h"
@@ -114,11 +115,7 @@ gDestroyObj* BrickWall(const Vector3& at, float yaw, int columns, int rows, floa
 // crane on flat ground slews for six seconds, its ball swings through a block of four brick
 // walls, 200 bricks fall and settle; then the frames go on until the rubble rests.
 static void BM_GameFrame_Demolition(benchmark::State& state) {
-    platform::Log::SetConsole(getenv("BENCH_LOG") != nullptr);
-    testing_support::DataFolder data;
-    testing_support::UseShippedContent();
-    AxisRegistry::Joystick().Clear();
-    AxisRegistry::Virtual().Clear();
+    bench_support::GameBenchSetup setup;
     platform::World world;
     testing_support::FlatGround();
     GameObject::Create("GUIController")->AddComponent<GUIController>();
@@ -173,14 +170,7 @@ static void BM_GameFrame_Demolition(benchmark::State& state) {
     int resting = 0;
     for (platform::Rigidbody* brick : bricks)
         if (brick->IsSleeping() || brick->velocity().magnitude() < 0.05f) ++resting;
-    std::sort(frameMs.begin(), frameMs.end());
-    double sum = 0;
-    for (double ms : frameMs)
-        sum += ms;
-    state.counters["mean_ms"] = frameMs.empty() ? 0 : sum / static_cast<double>(frameMs.size());
-    state.counters["p99_ms"] =
-        frameMs.empty() ? 0 : frameMs[std::min(frameMs.size() - 1, frameMs.size() * 99 / 100)];
-    state.counters["max_ms"] = frameMs.empty() ? 0 : frameMs.back();
+    bench_support::ReportFrameTimes(state, frameMs);
     state.counters["walls_down"] = knocked;
     state.counters["bricks"] = static_cast<double>(bricks.size());
     state.counters["bricks_resting"] = resting;

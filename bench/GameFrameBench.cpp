@@ -1,5 +1,6 @@
 // One frame of the game scene as the player digs with the excavator: every behaviour, the
 // physics steps and their messages, the terrain craters and the cargo — all but drawing.
+#include "BenchSupport.h"
 #include "frame/GameManager.h"
 #include "ground/TerrainDeformer.h"
 #include "platform/core/GameObject.h"
@@ -44,11 +45,7 @@ const StickMove kDigCycle[] = {
 // Digging with frames of frameSeconds each; each frame runs as many fixed steps as its time
 // holds, so a slow frame (a slow machine) costs several physics steps.
 static void RunDigging(benchmark::State& state, float frameSeconds) {
-    platform::Log::SetConsole(getenv("BENCH_LOG") != nullptr);
-    testing_support::DataFolder data;
-    testing_support::UseShippedContent();
-    AxisRegistry::Joystick().Clear();
-    AxisRegistry::Virtual().Clear();
+    bench_support::GameBenchSetup setup;
     platform::World world;
     if (!world.LoadSceneNow(GameManager::GAME_SCENE_NAME)) {
         state.SkipWithError("the game scene does not load");
@@ -87,14 +84,7 @@ static void RunDigging(benchmark::State& state, float frameSeconds) {
         }
     }
     AxisRegistry::Joystick().Clear();
-    std::sort(frameMs.begin(), frameMs.end());
-    double sum = 0;
-    for (double ms : frameMs)
-        sum += ms;
-    state.counters["mean_ms"] = frameMs.empty() ? 0 : sum / static_cast<double>(frameMs.size());
-    state.counters["p99_ms"] =
-        frameMs.empty() ? 0 : frameMs[std::min(frameMs.size() - 1, frameMs.size() * 99 / 100)];
-    state.counters["max_ms"] = frameMs.empty() ? 0 : frameMs.back();
+    bench_support::ReportFrameTimes(state, frameMs);
     // Game seconds per second of frames: 1 when game time keeps up with the clock.
     const double framed = frameSeconds * static_cast<double>(frameMs.size());
     state.counters["game_speed"] = framed > 0 ? (world.time.time - gameStart) / framed : 0;

@@ -4,6 +4,7 @@
 // bucket-wheel machine for the first half of the frames and the dozer for the second (the
 // wheel machine goes then, as at a vehicle change), so both tools cut and the change of vehicle
 // is measured.
+#include "BenchSupport.h"
 #include "frame/GameManager.h"
 #include "materials/scoops/KDMScoopControl.h"
 #include "platform/core/GameObject.h"
@@ -62,11 +63,7 @@ GameObject* Vehicle(const char* type, const Vector3& at) {
 } // namespace
 
 static void BM_GameFrame_Quarry(benchmark::State& state) {
-    platform::Log::SetConsole(getenv("BENCH_LOG") != nullptr);
-    testing_support::DataFolder data;
-    testing_support::UseShippedContent();
-    AxisRegistry::Joystick().Clear();
-    AxisRegistry::Virtual().Clear();
+    bench_support::GameBenchSetup setup;
     platform::World world;
     if (!world.LoadSceneNow(GameManager::GAME_SCENE_NAME)) {
         state.SkipWithError("the game scene does not load");
@@ -152,14 +149,7 @@ static void BM_GameFrame_Quarry(benchmark::State& state) {
     state.counters["wheel_mean_ms"] = half ? wheelSum / static_cast<double>(half) : 0;
     state.counters["dozer_mean_ms"] =
         frameMs.size() > half ? dozerSum / static_cast<double>(frameMs.size() - half) : 0;
-    std::sort(frameMs.begin(), frameMs.end());
-    double sum = 0;
-    for (double ms : frameMs)
-        sum += ms;
-    state.counters["mean_ms"] = frameMs.empty() ? 0 : sum / static_cast<double>(frameMs.size());
-    state.counters["p99_ms"] =
-        frameMs.empty() ? 0 : frameMs[std::min(frameMs.size() - 1, frameMs.size() * 99 / 100)];
-    state.counters["max_ms"] = frameMs.empty() ? 0 : frameMs.back();
+    bench_support::ReportFrameTimes(state, frameMs);
 }
 // Twenty seconds of each machine at work.
 BENCHMARK(BM_GameFrame_Quarry)->Iterations(2400)->Unit(benchmark::kMillisecond);
