@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <map>
 
 namespace platform {
@@ -98,6 +99,51 @@ Reason ReadStep(const Json& entry, ScenarioRunner::Step& step) {
     return std::nullopt;
 }
 
+/// The deepest chain of includes a file may make (a loop is refused by it).
+constexpr int kMaxIncludeDepth = 4;
+
+/// Replaces each {"step": "include", "file": "parts/x.json"} of the list by the steps of that
+/// file (read relative to the folder of the file that names it, never outside that folder), so
+/// a contract's missions are written once and played both on their own and in a campaign.
+/// Steps keep where they came from ("name step N") for messages.
+Reason ExpandIncludes(const Json& list, const std::string& name, const std::string& folder,
+                      int depth, std::vector<std::pair<Json, std::string>>& out) {
+    for (size_t i = 0; i < list.size(); ++i) {
+        const Json& entry = list[i];
+        std::string where = name + ": step " + std::to_string(i + 1);
+        bool include = entry.is_object() && entry.contains("step") && entry["step"] == "include";
+        if (!include) {
+            out.emplace_back(entry, where);
+            continue;
+        }
+        if (entry.size() != 2 || !entry.contains("file") || !entry["file"].is_string())
+            return where + " (include): needs \"file\" and nothing else";
+        std::string file = entry["file"].get<std::string>();
+        std::filesystem::path relative(file);
+        bool inside = !file.empty() && relative.is_relative();
+        for (const auto& part : relative)
+            if (part == "..") inside = false;
+        if (!inside)
+            return where + " (include): an included file lies below the scenario's folder "
+                           "(a relative path without \"..\")";
+        if (folder.empty()) return where + " (include): only a scenario file can include";
+        if (depth >= kMaxIncludeDepth)
+            return where + " (include): includes nest deeper than " +
+                   std::to_string(kMaxIncludeDepth);
+        std::filesystem::path full = std::filesystem::path(folder) / relative;
+        auto text = FileSystem::ReadText(full.string());
+        if (!text) return where + " (include): cannot read " + file;
+        std::string reason;
+        Json root = ParseJson(*text, &reason);
+        if (root.is_discarded()) return where + " (include): " + file + ": " + reason;
+        if (root.is_object() && root.contains("steps")) root = root["steps"];
+        if (!root.is_array()) return where + " (include): " + file + ": expected a list of steps";
+        if (auto bad = ExpandIncludes(root, file, full.parent_path().string(), depth + 1, out))
+            return bad;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 const ScenarioRunner::Condition* FindCondition(const std::string& name) {
@@ -144,11 +190,19 @@ std::unique_ptr<ScenarioRunner> ScenarioRunner::Load(const std::string& file, st
         *error = "Scenario " + file + ": cannot read the file";
         return nullptr;
     }
-    return Parse(*text, file, error);
+    std::string folder = std::filesystem::path(file).parent_path().string();
+    return ParseIn(*text, file, folder.empty() ? "." : folder, error);
 }
 
 std::unique_ptr<ScenarioRunner> ScenarioRunner::Parse(const std::string& text,
                                                       const std::string& name, std::string* error) {
+    return ParseIn(text, name, "", error);
+}
+
+std::unique_ptr<ScenarioRunner> ScenarioRunner::ParseIn(const std::string& text,
+                                                        const std::string& name,
+                                                        const std::string& folder,
+                                                        std::string* error) {
     std::string ignored;
     if (!error) error = &ignored;
     std::string reason;
@@ -162,13 +216,19 @@ std::unique_ptr<ScenarioRunner> ScenarioRunner::Parse(const std::string& text,
         *error = "Scenario " + name + ": expected a list of steps";
         return nullptr;
     }
+    std::vector<std::pair<Json, std::string>> entries;
+    if (auto bad = ExpandIncludes(root, name, folder, 0, entries)) {
+        *error = "Scenario " + *bad;
+        return nullptr;
+    }
     std::unique_ptr<ScenarioRunner> runner(new ScenarioRunner());
     runner->name_ = name;
-    for (size_t i = 0; i < root.size(); ++i) {
+    for (size_t i = 0; i < entries.size(); ++i) {
         auto step = std::make_unique<Step>();
         step->number = static_cast<int>(i) + 1;
-        if (auto bad = ReadStep(root[i], *step)) {
-            *error = "Scenario " + name + ": step " + std::to_string(step->number) +
+        step->where = entries[i].second;
+        if (auto bad = ReadStep(entries[i].first, *step)) {
+            *error = "Scenario " + step->where +
                      (step->name.empty() ? "" : " (" + step->name + ")") + ": " + *bad;
             return nullptr;
         }
@@ -181,6 +241,7 @@ void ScenarioRunner::Fail(const Step& step, const std::string& why) {
     status_ = Status::Failed;
     // The caller reports it (the executable logs it and exits 1).
     failure_ = "Scenario step " + std::to_string(step.number) + " (" + step.name + "): " + why;
+    if (step.where.rfind(name_ + ":", 0) != 0) failure_ += " [" + step.where + "]";
 }
 
 std::optional<size_t> ScenarioRunner::FindLog(const std::regex& pattern) const {

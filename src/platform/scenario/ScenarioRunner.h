@@ -37,6 +37,9 @@ using Json = nlohmann::json;
 ///   { "step": "screenshot", "path": "menu/start.png" }
 ///        a PNG inside the screenshot folder (no absolute path, no ".."); folders below it
 ///        are made as needed
+///   { "step": "include", "file": "parts/contract2.json" }
+///        the steps of that file in its place (a path below this file's folder; includes
+///        nest up to 4 deep; only files loaded with Load can include)
 /// Patterns are regular expressions (at most 256 characters) searched in each log line; a
 /// log step looks at the lines written after the line that the previous log step matched.
 /// Times are real seconds (a pausing screen does not stop them). Paths name objects from a
@@ -86,6 +89,8 @@ public:
 
 private:
     ScenarioRunner();
+    static std::unique_ptr<ScenarioRunner> ParseIn(const std::string& text, const std::string& name,
+                                                   const std::string& folder, std::string* error);
     bool RunStep(Step& step, float deltaTime);
     void Fail(const Step& step, const std::string& why);
     std::optional<size_t> FindLog(const std::regex& pattern) const;

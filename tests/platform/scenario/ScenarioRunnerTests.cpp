@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include <nlohmann/json.hpp>
 
 using namespace platform;
@@ -248,4 +251,55 @@ TEST(ScenarioRunner, RegisteredConditionsBackWaitAndExpectSteps) {
     EXPECT_EQ(menu.Run(*runner), Status::Failed);
     EXPECT_EQ(runner->failure(),
               "Scenario step 3 (expectScreen): ScreenVictory is not shown (ScreenPause is)");
+}
+
+// A scenario file takes in the steps of the files it includes, in their place: a failure
+// says where the failing step is written; a path out of the folder, a missing file, a bad
+// included file and an include loop are refused when loading.
+TEST(ScenarioRunner, IncludesStepsOfOtherFiles) {
+    std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "scenario_include";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "parts");
+    auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream(folder / name) << text;
+    };
+    write("parts/play.json", R"([{"step": "click", "path": "Canvas/Play"},
+                                 {"step": "include", "file": "check.json"}])");
+    write("parts/check.json", R"({"steps": [{"step": "expectActive", "path": "Canvas/Panel"}]})");
+    write("main.json", R"([{"step": "include", "file": "parts/play.json"},
+                           {"step": "expectActive", "path": "Canvas/Play", "active": false}])");
+    write("loop.json", R"([{"step": "include", "file": "loop.json"}])");
+    write("up.json", R"([{"step": "include", "file": "../main.json"}])");
+    write("missing.json", R"([{"step": "wait"}, {"step": "include", "file": "parts/none.json"}])");
+    write("parts/bad.json", R"([{"step": "clik"}])");
+    write("bad.json", R"([{"step": "include", "file": "parts/bad.json"}])");
+
+    std::string error;
+    {
+        Menu menu;
+        auto runner = ScenarioRunner::Load((folder / "main.json").string(), &error);
+        ASSERT_TRUE(runner) << error;
+        EXPECT_EQ(runner->stepCount(), 3u);
+        EXPECT_EQ(menu.Run(*runner), Status::Failed);
+        EXPECT_EQ(runner->failure(), "Scenario step 3 (expectActive): Canvas/Play is active");
+    }
+    struct Case {
+        const char* file;
+        std::string error;
+    } cases[] = {
+        {"loop.json", "loop.json: step 1 (include): includes nest deeper than 4"},
+        {"up.json", "up.json: step 1 (include): an included file lies below the scenario's "
+                    "folder (a relative path without \"..\")"},
+        {"missing.json", "missing.json: step 2 (include): cannot read parts/none.json"},
+        {"bad.json", "parts/bad.json: step 1 (clik): unknown step"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_FALSE(ScenarioRunner::Load((folder / c.file).string(), &error));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+    // Text given without a file has no folder to include from.
+    EXPECT_FALSE(
+        ScenarioRunner::Parse(R"([{"step": "include", "file": "a.json"}])", "t.json", &error));
+    EXPECT_EQ(error, "Scenario t.json: step 1 (include): only a scenario file can include");
 }

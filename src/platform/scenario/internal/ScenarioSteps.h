@@ -24,7 +24,8 @@ class World;
 struct StepSpec;
 
 struct ScenarioRunner::Step {
-    int number = 0; ///< 1-based
+    int number = 0;    ///< 1-based, counted over the steps of included files too
+    std::string where; ///< "file: step N" in the file that holds it
     std::string name;
     const StepSpec* spec = nullptr; ///< its kind's entry in the step table
     Json entry;                     ///< as the file gives it
