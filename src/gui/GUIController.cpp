@@ -34,7 +34,12 @@ void GUIController::Awake() {
     });
 }
 
-void GUIController::OnDestroy() { platform::BackAction().Remove(backSubscription_); }
+void GUIController::OnDestroy() {
+    platform::BackAction().Remove(backSubscription_);
+    // Time and sound are global: a pause left by this scene's screens would freeze the next
+    // scene (its mission controller waits on game time before it starts the contract).
+    if (pausedGame_) ResumeGame();
+}
 
 void GUIController::Update() {
     // Gamepad buttons are read as held states; back acts on the press only. B and Back work
@@ -131,11 +136,13 @@ void GUIController::RestoreScreen() {
 }
 
 void GUIController::PauseGame() {
+    pausedGame_ = true;
     platform::Time::SetTimeScale(0);
     platform::Audio::SetPaused(true);
 }
 
 void GUIController::ResumeGame() {
+    pausedGame_ = false;
     platform::Time::SetTimeScale(1);
     platform::Audio::SetPaused(false);
 }

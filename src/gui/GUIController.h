@@ -87,6 +87,7 @@ private:
     /// list that is on show; or null.
     Screen* ShownScreen() const;
     bool previousWasShown_ = false;
+    bool pausedGame_ = false; ///< this manager's PauseGame is in force
     int backSubscription_ = 0;
     bool padBackHeld_ = false;
     bool padStartHeld_ = false;

@@ -1,5 +1,6 @@
 #include "gui/GUIController.h"
 #include "platform/audio/Audio.h"
+#include "platform/core/Instantiate.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
@@ -181,6 +182,26 @@ TEST(GUIController, HideAllScreensResumesButKeepsTheActiveScreenNamed) {
          {static_cast<Screen*>(s.game), static_cast<Screen*>(s.pause), static_cast<Screen*>(s.map)})
         EXPECT_FALSE(Screens::Visible(screen));
     EXPECT_EQ(s.gui->activeScreen.get(), s.pause);
+}
+
+// A scene left while one of its screens pauses the game (a contract started from the
+// victory screen) must not hand the pause on to the next scene; a pause it did not make
+// (an advert's) is not its to lift.
+TEST(GUIController, DestroyedWhilePausedLetsTimeAndSoundRunAgain) {
+    {
+        Screens s;
+        s.gui->showScreen(s.pause);
+        platform::DestroyImmediate(s.gui->gameObject());
+        EXPECT_EQ(Time::timeScale(), 1);
+        EXPECT_FALSE(Audio::paused());
+    }
+    {
+        Screens s;
+        s.gui->showScreen(s.game);
+        Time::SetTimeScale(0);
+        platform::DestroyImmediate(s.gui->gameObject());
+        EXPECT_EQ(Time::timeScale(), 0);
+    }
 }
 
 namespace {
