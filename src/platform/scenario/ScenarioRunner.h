@@ -22,6 +22,9 @@ using Json = nlohmann::json;
 ///        waits up to "timeout" seconds (default 5) for an active, interactable button that
 ///        is on top at its centre, then presses and releases a pointer there
 ///   { "step": "press", "path": "...", "seconds": 0.5 }     a pointer held on a UI control
+///   { "step": "scrollTo", "path": "Shop/View/Content/Item_9" }
+///        turns the mouse wheel over the scroll view holding that control until a pointer at
+///        its centre reaches it (up to "timeout" seconds, default 10)
 ///   { "step": "setAxis", "name": "ExcavatorHorizontal", "value": 1, "seconds": 2,
 ///     "registry": "joystick" | "virtual" }                   the axis reads value meanwhile
 ///   { "step": "lever", "path": "...", "value": 1, "seconds": 1 }

@@ -9,7 +9,9 @@
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiContext.h"
 #include "platform/ui/ValueControl.h"
@@ -226,6 +228,44 @@ bool RunPointer(Step& step, const StepRun& run, bool click) {
 }
 
 bool RunClick(Step& step, const StepRun& run) { return RunPointer(step, run, true); }
+// Turns the mouse wheel over the scroll view that holds the control, one step a frame towards
+// it, until a pointer at the control's centre reaches it (as a player scrolls a long list to
+// an item before tapping it). What covers the view (a dialog) stops the wheel as it would a
+// player's, and the step times out saying so.
+bool RunScrollTo(Step& step, const StepRun& run) {
+    std::string reason;
+    GameObject* object = FindByPath(step.path);
+    UIBehaviour* control = object ? object->GetComponent<UIBehaviour>() : nullptr;
+    ScrollRect* view = control ? control->GetComponentInParent<ScrollRect>() : nullptr;
+    if (!run.uiRunning)
+        reason = "the UI is not running on this world";
+    else if (!object)
+        reason = "no object at " + step.path;
+    else if (!object->activeInHierarchy())
+        reason = step.path + " is not active";
+    else if (!control)
+        reason = step.path + " is no UI control";
+    else if (!view) {
+        run.Fail(step, step.path + " is not inside a scroll view");
+        return false;
+    } else if (Reachable(*control, step, run, reason)) {
+        return true;
+    } else {
+        const Vector2 centre = view->viewRect().center();
+        const Vector2 target = control->rectTransform()->screenRect().center();
+        Graphic* top = run.ui.RaycastTop(centre);
+        if (top && !top->transform()->IsChildOf(view->transform()))
+            reason =
+                view->gameObject()->GetPath() + " is covered by " + top->gameObject()->GetPath();
+        // Screen y grows upwards; the wheel turned towards the player (negative) shows what
+        // lies below.
+        Input::InjectMouseMove(centre);
+        Input::InjectMouseWheel({0, target.y < centre.y ? -1.0f : 1.0f});
+    }
+    if (run.timedOut) run.Fail(step, reason + " (waited " + Seconds(step.timeout) + ")");
+    return false;
+}
+
 bool RunPress(Step& step, const StepRun& run) { return RunPointer(step, run, false); }
 
 // Held inputs ---------------------------------------------------------------------------------
@@ -389,6 +429,11 @@ const std::vector<StepSpec>& StepTable() {
          RunPress,
          click,
          0.1f},
+        {"scrollTo",
+         {{"path", K::String, true}, {"timeout", K::Number, false}},
+         ReadPath,
+         RunScrollTo,
+         wait},
         {"setAxis",
          {{"name", K::String, true},
           {"value", K::Number, true},

@@ -6,7 +6,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Scrollbar.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiContext.h"
@@ -153,6 +155,65 @@ TEST(ScenarioRunner, ClickRefusesACoveredButton) {
     EXPECT_EQ(menu.Run(*runner), Status::Failed);
     EXPECT_EQ(runner->failure(),
               "Scenario step 1 (click): Canvas/Play is covered by Overlay/Blocker (waited 0.1 s)");
+}
+
+// A list longer than its view: the buttons below the view cannot be clicked until the wheel
+// brings them in, upwards again for the first one; a control outside any view, or a view
+// under a dialog, ends the step with the reason.
+TEST(ScenarioRunner, ScrollToBringsAListItemIntoView) {
+    Menu menu;
+    auto* canvas = GameObject::Find("Canvas");
+    auto* view = Menu::Make("View", canvas, {1400, 500}, {300, 300});
+    view->AddComponent<Image>();
+    auto* scroll = view->AddComponent<ScrollRect>();
+    scroll->horizontal = false;
+    auto* content = Menu::Make("Content", view, {0, 0}, {0, 0});
+    auto* rect = content->GetComponent<RectTransform>();
+    rect->anchorMin = {0, 1};
+    rect->anchorMax = {1, 1};
+    rect->pivot = {0.5f, 1};
+    auto* grid = content->AddComponent<GridLayoutGroup>();
+    grid->cellSize = {280, 100};
+    grid->spacing = {0, 20};
+    content->AddComponent<ContentSizeFitter>()->verticalFit =
+        ContentSizeFitter::FitMode::PreferredSize;
+    scroll->content = rect;
+    for (int i = 1; i <= 12; ++i) {
+        auto* item = Menu::Make(("Item" + std::to_string(i)).c_str(), content, {0, 0}, {0, 0});
+        item->AddComponent<Image>();
+        item->AddComponent<Button>()->onClick.AddListener(
+            [i] { Log::Info("Item " + std::to_string(i) + " pressed"); });
+    }
+    auto runner = MustParse(R"([
+      { "step": "click", "path": "Canvas/View/Content/Item12", "timeout": 0.2 } ])");
+    EXPECT_EQ(menu.Run(*runner), Status::Failed) << "the last item starts out of view";
+    EXPECT_NE(runner->failure().find("Item12 is covered by"), std::string::npos)
+        << runner->failure();
+
+    runner = MustParse(R"([
+      { "step": "scrollTo", "path": "Canvas/View/Content/Item12" },
+      { "step": "click", "path": "Canvas/View/Content/Item12", "timeout": 0.1 },
+      { "step": "expectLog", "pattern": "^Item 12 pressed$" },
+      { "step": "scrollTo", "path": "Canvas/View/Content/Item1" },
+      { "step": "click", "path": "Canvas/View/Content/Item1", "timeout": 0.1 },
+      { "step": "expectLog", "pattern": "^Item 1 pressed$" } ])");
+    EXPECT_EQ(menu.Run(*runner), Status::Passed) << runner->failure();
+
+    runner = MustParse(R"([ { "step": "scrollTo", "path": "Canvas/Play" } ])");
+    EXPECT_EQ(menu.Run(*runner), Status::Failed);
+    EXPECT_EQ(runner->failure(),
+              "Scenario step 1 (scrollTo): Canvas/Play is not inside a scroll view");
+
+    auto* overlay = GameObject::Create("Overlay");
+    overlay->AddComponent<RectTransform>();
+    overlay->AddComponent<Canvas>()->sortOrder = 10;
+    Menu::Make("Dialog", overlay, {1400, 500}, {400, 400})->AddComponent<Image>();
+    runner = MustParse(
+        R"([ { "step": "scrollTo", "path": "Canvas/View/Content/Item12", "timeout": 0.3 } ])");
+    EXPECT_EQ(menu.Run(*runner), Status::Failed);
+    EXPECT_EQ(
+        runner->failure(),
+        "Scenario step 1 (scrollTo): Canvas/View is covered by Overlay/Dialog (waited 0.3 s)");
 }
 
 // Every step is checked before anything runs; the error names the step.
