@@ -207,7 +207,8 @@ TEST(ShippedConcreteMachines, PumpWorksOnlyOnItsSetOutriggers) {
     ASSERT_EQ(legs->legs.size(), 4u);
     const auto jackHeight = [&](size_t i) { return legs->legs[i].jack->position().y; };
     const auto beamSide = [&](size_t i) {
-        return std::fabs(s.car->transform()->InverseTransformPoint(legs->legs[i].jack->position()).x);
+        return std::fabs(
+            s.car->transform()->InverseTransformPoint(legs->legs[i].jack->position()).x);
     };
     std::vector<float> stowedHeight, stowedSide;
     for (size_t i = 0; i < 4; ++i) {
