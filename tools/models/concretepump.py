@@ -4,7 +4,8 @@ truck. Each section hinges about its local x at its root and lies along its loca
 folded (Boom1 points back from the turret, each further one is turned round to lie back
 over the one before); a positive turn unfolds it upwards. BoomEnd at the last section's tip
 is where the end hose lets the concrete out. Four outriggers (OutriggerFL ... RR) swing out
-from the chassis; the hopper and the pump cylinders sit at the rear."""
+from the chassis about their hinges' vertical axes, and their jacks (OutriggerFLJack ...)
+slide down to the ground; the hopper and the pump cylinders sit at the rear."""
 from modelkit import Node, handrail, ram
 from roadtruck import frame, road_wheel, tail_lamps, truck_cab
 
@@ -45,15 +46,17 @@ def build():
         chassis.box("PaintDark", (x, 1.0, 0.6), (0.4, 0.5, 1.6), bevel=0.03)
     tail_lamps(chassis, -6.05)
     handrail(chassis, [(1.2, 1.4, -5.0), (1.2, 1.4, -1.0)], 0.9)
-    # Outriggers stowed along the frame; each is a beam on its hinge with a jack and pad.
+    # Outriggers stowed along the frame; each is a beam on its hinge with a jack sleeve at
+    # its end, and the jack (rod and pad, node <name>Jack) slides down out of the sleeve.
     for name, x, z in (("OutriggerFL", -1, 4.0), ("OutriggerFR", 1, 4.0),
                        ("OutriggerRL", -1, -3.6), ("OutriggerRR", 1, -3.6)):
         o = Node(name, chassis, position=(x * 1.05, 1.15, z), euler=(0, 0, 0))
+        end = -1.7 if z > 0 else 1.7
         o.box("Paint", (0, 0, -0.9 if z > 0 else 0.9), (0.3, 0.3, 1.8), bevel=0.03)
-        o.cylinder("Steel", (x * 0.05, 0, -1.7 if z > 0 else 1.7),
-                   (x * 0.05, -0.5, -1.7 if z > 0 else 1.7), 0.09, segments=10)
-        o.cylinder("DarkSteel", (x * 0.05, -0.5, -1.7 if z > 0 else 1.7),
-                   (x * 0.05, -0.58, -1.7 if z > 0 else 1.7), 0.25, segments=14)
+        o.cylinder("PaintDark", (x * 0.05, 0.15, end), (x * 0.05, -0.3, end), 0.13, segments=12)
+        jack = Node(name + "Jack", o, position=(x * 0.05, 0, end))
+        jack.cylinder("Chrome", (0, 0.1, 0), (0, -0.5, 0), 0.09, segments=10)
+        jack.cylinder("DarkSteel", (0, -0.5, 0), (0, -0.58, 0), 0.25, segments=14)
     for name, side, pos in (("WheelFAL", -1, (-1.05, 0.52, 4.6)),
                             ("WheelFAR", 1, (1.05, 0.52, 4.6)),
                             ("WheelFBL", -1, (-1.05, 0.52, 3.2)),

@@ -27,6 +27,7 @@ import zlib
 
 import contract7
 import contract6
+import contract4
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 CONTENT = os.path.join(ROOT, "content")
@@ -1408,6 +1409,7 @@ def main():
     write_json(os.path.join(CONTENT, "templates", "contracts", "contract1.json"),
                contract1(heights))
     contract7.write(CONTENT, heights)
+    contract4.write(CONTENT, heights)
     write_json(os.path.join(CONTENT, "templates", "contracts", "contract6.json"),
                contract6.contract(sys.modules[__name__], heights))
 

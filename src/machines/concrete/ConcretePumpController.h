@@ -4,12 +4,15 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "vehicles/DrivingMode.h"
 #include "vehicles/controls/ManipulatorState.h"
 
 #include <string>
 #include <vector>
 
 namespace Construction {
+
+class ConcretePumpOutriggers;
 
 /// One hinged section of the pump's boom and the lever that folds it.
 struct ArmData {
@@ -22,7 +25,9 @@ struct ArmData {
 
 /// The truck-mounted concrete pump: the tower turns with its stick (at a rate that follows
 /// the stick), each boom section unfolds and folds on its own lever within its limits, and
-/// the pour button switches the concrete stream at the boom's end on and off.
+/// the pour button switches the concrete stream at the boom's end on and off. A pump with
+/// outriggers sets them out in work mode and stows them for driving; until they stand fully
+/// set the tower does not turn and no section unfolds (folding back is always allowed).
 class ConcretePumpController : public platform::Behaviour {
     GW_OBJECT(ConcretePumpController, platform::Behaviour)
 public:
@@ -36,6 +41,7 @@ public:
     platform::Ref<platform::GameObject> concreteFillParticle; ///< the visible stream
     std::string concreteFillInputTag;                         ///< GUI event of the pour button
     platform::Ref<platform::AudioSource> hydraulicSound;      ///< the boom's noise
+    platform::Ref<ConcretePumpOutriggers> outriggers;         ///< optional
 
     std::vector<ManipulatorState> states; ///< one per section, made on the first frame
     std::vector<float> currentRotates;    ///< degrees per section, made on the first frame
@@ -45,7 +51,12 @@ public:
     void FillConcrete(float value);
     /// A section's lever (GUI event): its raw value as that section's state.
     void ArmChangeState(size_t index, float value);
+    /// The vehicle's driving mode changed: outriggers out for work, in for driving.
+    void OnDrivingMode(DrivingMode mode);
+    /// True when the boom may be raised and turned: no outriggers, or all of them set.
+    bool StandsSteady() const;
 
+    void Awake() override;
     void Start() override;
     void Update() override;
     void OnDestroy() override;

@@ -2,6 +2,7 @@
 #include "machines/MachineRig.h"
 #include "machines/concrete/ConcreteMixerControl.h"
 #include "machines/concrete/ConcretePumpController.h"
+#include "machines/concrete/ConcretePumpOutriggers.h"
 #include "machines/paver/AsphaltPaverControl.h"
 #include "machines/paver/PlacerMech.h"
 #include "materials/Content.h"
@@ -169,6 +170,7 @@ TEST(ShippedConcreteMachines, PumpUnfoldsItsBoomAndPoursAtTheTip) {
     auto* aids = s.car->GetComponent<ToolAids>();
     ASSERT_TRUE(aids && aids->tool);
     const Vector3 base = pump->towerTransform->position();
+    s.test.Simulate(2.1f); // the outriggers set out first
     for (const ArmData& arm : pump->arms)
         s.gui->RaiseGuiEvent(arm.eventName, 1);
     s.test.Simulate(2.5f); // boom 1 up by 50 degrees, the others open as far
@@ -189,6 +191,72 @@ TEST(ShippedConcreteMachines, PumpUnfoldsItsBoomAndPoursAtTheTip) {
     s.gui->RaiseGuiEvent(pump->concreteFillInputTag, 1);
     EXPECT_TRUE(pump->concreteFillParticle->activeInHierarchy());
     s.test.Simulate(1);
+    EXPECT_TRUE(TestWorld::Errors().empty()) << TestWorld::Errors()[0];
+}
+
+// Driving, the pump's outriggers lie along the frame and its boom stays folded whatever the
+// levers say. In work mode the beams swing out and the jacks come down to the ground, and
+// only then does the boom unfold and the tower turn; back to driving they are stowed again.
+TEST(ShippedConcreteMachines, PumpWorksOnlyOnItsSetOutriggers) {
+    Shipped s(CarType::ConcretePump, DrivingMode::DriveMode);
+    ASSERT_NE(s.car, nullptr) << testing::PrintToString(TestWorld::Errors());
+    auto* pump = s.car->GetComponent<ConcretePumpController>();
+    auto* legs = s.car->GetComponent<ConcretePumpOutriggers>();
+    ASSERT_TRUE(pump && legs);
+    ASSERT_EQ(pump->outriggers.get(), legs);
+    ASSERT_EQ(legs->legs.size(), 4u);
+    const auto jackHeight = [&](size_t i) { return legs->legs[i].jack->position().y; };
+    const auto beamSide = [&](size_t i) {
+        return std::fabs(
+            s.car->transform()->InverseTransformPoint(legs->legs[i].jack->position()).x);
+    };
+    std::vector<float> stowedHeight, stowedSide;
+    for (size_t i = 0; i < 4; ++i) {
+        stowedHeight.push_back(jackHeight(i));
+        stowedSide.push_back(beamSide(i));
+    }
+    EXPECT_TRUE(legs->IsStowed());
+
+    // Driving: levers and stick move nothing.
+    s.gui->RaiseGuiEvent(pump->arms[0].eventName, 1);
+    MachineRig::Stick(pump->towerRotateAxis.c_str(), 1);
+    const platform::Quaternion tower = pump->towerTransform->localRotation();
+    s.test.Simulate(1);
+    EXPECT_EQ(pump->currentRotates[0], 0);
+    EXPECT_LT(platform::Quaternion::Angle(tower, pump->towerTransform->localRotation()), 1e-3f);
+
+    // Work mode: the outriggers set out over two seconds while the boom still waits.
+    s.cars->SetDrivingMode(DrivingMode::WorkMode, false);
+    s.test.Simulate(1.5f);
+    EXPECT_FALSE(legs->IsDeployed());
+    EXPECT_EQ(pump->currentRotates[0], 0) << "the boom waits for the jacks";
+    s.test.Simulate(0.7f);
+    ASSERT_TRUE(legs->IsDeployed());
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_GT(beamSide(i), stowedSide[i] + 1.2f) << "leg " << i << " swings out";
+        EXPECT_NEAR(jackHeight(i), stowedHeight[i] - legs->jackTravel, 0.05f) << "leg " << i;
+        // The pad's sole is 0.58 below the jack's origin; the vehicle's origin is at ground.
+        EXPECT_NEAR(jackHeight(i) - 0.58f, s.car->transform()->position().y, 0.15f)
+            << "leg " << i << " stands on the ground";
+    }
+    s.test.Simulate(1);
+    EXPECT_GT(pump->currentRotates[0], 15) << "set, the boom unfolds";
+    EXPECT_GT(platform::Quaternion::Angle(tower, pump->towerTransform->localRotation()), 5)
+        << "and the tower turns";
+    MachineRig::Stick(pump->towerRotateAxis.c_str(), 0);
+
+    // Folding back works even while the outriggers are coming in.
+    s.gui->RaiseGuiEvent(pump->arms[0].eventName, 0);
+    s.cars->SetDrivingMode(DrivingMode::DriveMode, false);
+    const float raised = pump->currentRotates[0];
+    s.test.Simulate(0.5f);
+    EXPECT_LT(pump->currentRotates[0], raised);
+    s.test.Simulate(2);
+    EXPECT_TRUE(legs->IsStowed());
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_NEAR(beamSide(i), stowedSide[i], 0.05f) << "leg " << i;
+        EXPECT_NEAR(jackHeight(i), stowedHeight[i], 0.1f) << "leg " << i;
+    }
     EXPECT_TRUE(TestWorld::Errors().empty()) << TestWorld::Errors()[0];
 }
 
