@@ -11,8 +11,8 @@ two columns standing on the river bed. Three missions, each with the machine of 
 1. The flatbed truck loads two beams at the depot and brings them to the beam yard at the
    bridge site without losing one (the beams ride loose; the cargo watcher fails the
    mission when one leaves its place).
-2. The truck crane, set up on its pad at the bank's edge, lifts the two beams from the yard
-   and sets them on the columns; a beam that touches the crane's cab fails the mission.
+2. The truck crane, on its pad at the bank's edge, lifts the two beams from the yard and
+   sets them on the columns; a beam that touches the crane's cab fails the mission.
 3. The girder launcher stands across the river. It drives onto the first column, clamps it
    with its first binder and slides its chassis over the second column, until its nose
    stands over the south bank.
@@ -45,9 +45,6 @@ CRANE_TURNTABLE = (0.0, -298.0)
 CRANE_YAW = 270.0
 CRANE_RADIUS = 25.0     # m from the turntable to where the hook works
 CRANE_TURNTABLE_BACK = 2.5  # the turntable sits this far behind the carrier's origin
-# The cab on the carrier (local position and size, from the crane's template).
-CAB_LOCAL = (-0.1, 2.4, 5.2)
-CAB_SIZE = (2.4, 1.6, 1.5)
 
 # Mission 3: the launcher across the river, its first binder 8 m short of the first column;
 # its nose ends 45 m ahead of its centre.
@@ -65,15 +62,6 @@ def _crane_origin():
     fx, fz = math.sin(yaw), math.cos(yaw)
     return (CRANE_TURNTABLE[0] + fx * CRANE_TURNTABLE_BACK,
             CRANE_TURNTABLE[1] + fz * CRANE_TURNTABLE_BACK)
-
-
-def _carrier_point(local):
-    """A point of the standing crane's carrier in world space (x, y, z)."""
-    ox, oz = _crane_origin()
-    yaw = math.radians(CRANE_YAW)
-    lx, ly, lz = local
-    return (ox + lx * math.cos(yaw) + lz * math.sin(yaw), ly,
-            oz - lx * math.sin(yaw) + lz * math.cos(yaw))
 
 
 def beam_stack_at():
@@ -259,18 +247,6 @@ def _span_zone(gw):
             "children": [gw.highlight_frame("spanHighlight", [0, 0.25, 0], (8.0, 22.0)), heap]}
 
 
-def _cab_guard(gw):
-    """A guard volume round the standing crane's cab: a beam on the hook touching it fails
-    the mission."""
-    x, y, z = _carrier_point(CAB_LOCAL)
-    # The carrier faces along x, so the cab's width runs along z.
-    size = [CAB_SIZE[2] + 0.6, CAB_SIZE[1] + 0.6, CAB_SIZE[0] + 0.6]
-    return {"name": "CabGuard", "id": "cabGuard",
-            "transform": {"position": gw.r3([x, y, z])},
-            "components": [{"type": "BoxCollider", "isTrigger": True, "size": gw.r3(size)},
-                           {"type": "ContentCrossChecker"}]}
-
-
 def _nose_gate(gw, heights):
     """Where the launcher's nose stands once its second binder holds the second column: over
     the south bank, at the girders' height; a beacon from the ground marks it."""
@@ -315,14 +291,14 @@ def contract(gw, heights):
                        "euler": [0, CRANE_YAW, 0]}},
         _beam_stack(gw, heights),
         _span_zone(gw),
-        _cab_guard(gw),
         {"name": "TaskSetTwoBeams",
          "components": [{"type": "TaskMove", "stepsCount": 2, "finishZone": "#spanZone",
                          "moveType": "In", "targetPoint": "#spanZone"}],
          "children": [
+             # The crane carries a guard round its cab: a beam on the hook touching it fails.
              {"name": "KeepBeamsOffTheCab",
-              "components": [{"type": "ExtContentCollisionCheck",
-                              "checkers": ["#cabGuard"]}]}]},
+              "components": [{"type": "ExtContentCollisionCheck", "checkers": [],
+                              "vehicleCheckers": True}]}]},
     ], mode="DriveMode", block=False)
 
     # 3. The launcher across the columns. The beams set in mission 2 lie on the seats.
