@@ -35,7 +35,7 @@ NORTH_ABUTMENT_Z = -304.5
 SOUTH_ABUTMENT_Z = -348.5
 
 # Mission 1: from the depot's bays to the beam yard.
-KAMAZ_SPAWN = (20.0, -46.0, 180.0)
+KAMAZ_SPAWN = (10.0, -46.0, 180.0)
 BEAM_DROP = (-12.0, -284.0)
 BEAM_DROP_SIZE = 10.0
 
