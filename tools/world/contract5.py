@@ -210,9 +210,9 @@ def _beam_stack(gw, heights):
     return {"name": "YardBeams", "id": "yardBeams",
             "transform": {"position": gw.r3([x, y, z])},
             "components": [
-                # Tall, so the hook lowered from the working height reaches it.
-                {"type": "BoxCollider", "isTrigger": True, "center": [0, 3.0, 0],
-                 "size": [7, 6, 12]},
+                # Tall, so the hook lowered from any low working height reaches it.
+                {"type": "BoxCollider", "isTrigger": True, "center": [0, 4.25, 0],
+                 "size": [7, 8.5, 12]},
                 {"type": "Content", "contentType": "BridgeBeam", "canCatch": True,
                  "allContent": ["#yardBeam1", "#yardBeam2"]}],
             "children": trestles + beams}
