@@ -268,3 +268,52 @@ TEST(ExtrasScenarioDriver, WithLooseCargoItStopsGentlyAndKeepsTheLoad) {
         platform::AxisRegistry::Virtual().Clear();
     }
 }
+
+// With loose cargo the driver slows for a right-angle bend of the route ahead of time: it
+// takes the bend at about the approach speed and the beams stay on the bed.
+TEST(ExtrasScenarioDriver, WithLooseCargoItSlowsForASharpBendAhead) {
+    TestWorld test;
+    UseShippedContent();
+    platform::AxisRegistry::Virtual().Clear();
+    FlatGround();
+    GameObject* truck =
+        platform::Instantiate(*platform::Resources::LoadTemplate("templates/cars/Kamaz.json"),
+                              Vector3(0, 0.05f, 0), platform::Quaternion::identity());
+    VisualContentStorage* storage = truck->GetComponent<Car>()->ContentStorage();
+    storage->Init(ContentType::BridgeBeam, 2);
+    storage->CurrentContent()->transform()->SetParent(nullptr, true);
+    LossCounter counter;
+    truck->GetComponentInChildren<ContentLoseChecker>()->AddListener(&counter);
+    auto* navigation = test.Make<NavigationController>("NavigationController");
+    auto* bend = test.Make<NavPoint>("Bend");
+    bend->transform()->SetPosition({0, 0, 60});
+    auto* zoneObject = GameObject::Create("ReachZone");
+    zoneObject->transform()->SetPosition({40, 1, 60});
+    auto* box = zoneObject->AddComponent<platform::BoxCollider>();
+    box->size = {8, 4, 8};
+    box->isTrigger = true;
+    zoneObject->AddComponent<ReachZone>()->SetReachAction([] {});
+    test.Step();
+    navigation->currentPath = std::vector<platform::Ref<NavPoint>>{bend};
+    test.Simulate(2);
+
+    auto* driver = truck->GetComponent<ScenarioDriver>();
+    auto* physics = truck->GetComponent<VehiclePhysics>();
+    driver->DriveToCurrentTarget();
+    ASSERT_TRUE(driver->IsGentle());
+    float topSpeed = 0, atTheBend = 0;
+    for (int i = 0; i < 5000 && driver->IsDriving(); ++i) {
+        test.Step();
+        topSpeed = std::max(topSpeed, physics->speed);
+        Vector3 at = truck->transform()->position();
+        if (std::hypot(at.x, at.z - 60) < driver->pointPassDistance)
+            atTheBend = std::max(atTheBend, physics->speed);
+    }
+    EXPECT_TRUE(driver->HasArrived());
+    EXPECT_GT(topSpeed, driver->approachSpeed + 8) << "it speeds up on the straight";
+    EXPECT_GT(atTheBend, 0) << "it passed the bend";
+    EXPECT_LE(atTheBend, driver->approachSpeed + 4) << "it took the bend slowly";
+    test.Simulate(2);
+    EXPECT_EQ(counter.losses, 0);
+    platform::AxisRegistry::Virtual().Clear();
+}
