@@ -1,6 +1,8 @@
 #include "autoplay/ScenarioDriver.h"
 
+#include "materials/Content.h"
 #include "materials/UnloadingContentZone.h"
+#include "materials/VisualContentStorage.h"
 #include "navigation/NavPoint.h"
 #include "navigation/NavigationController.h"
 #include "platform/core/GameObject.h"
@@ -11,6 +13,7 @@
 #include "platform/math/Mathf.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "vehicles/Car.h"
 #include "vehicles/physics/VehiclePhysics.h"
 #include "zones/ReachZone.h"
 
@@ -41,6 +44,10 @@ GW_REFLECT(ScenarioDriver) {
     t.Field("slowDownDistance", &ScenarioDriver::slowDownDistance);
     t.Field("fullSteerAngle", &ScenarioDriver::fullSteerAngle);
     t.Field("trackedDriveAngle", &ScenarioDriver::trackedDriveAngle);
+    t.Field("gentleDeceleration", &ScenarioDriver::gentleDeceleration);
+    t.Field("gentleBrake", &ScenarioDriver::gentleBrake);
+    t.Field("gentleThrottle", &ScenarioDriver::gentleThrottle);
+    t.Field("sharpBendAngle", &ScenarioDriver::sharpBendAngle);
     t.Method("DriveToCurrentTarget", &ScenarioDriver::DriveToCurrentTarget);
     t.Method("DriveStraightToCurrentTarget", &ScenarioDriver::DriveStraightToCurrentTarget);
     t.Method("DriveToUnloadingZone", &ScenarioDriver::DriveToUnloadingZone);
@@ -54,6 +61,9 @@ constexpr float kTrackedTurnDeadZone = 3; // degrees off the heading that need n
 // The tracked drive ignores turn values below 0.2; smaller corrections are raised to this.
 constexpr float kTrackedMinimumTurn = 0.25f;
 constexpr float kTrackedFullTurnAngle = 20; // degrees off the heading that turn at full rate
+// The careful drive keeps rolling at this speed (km/h) until it is inside its destination.
+constexpr float kGentleCreepSpeed = 4;
+constexpr float kKmhPerMs = 3.6f;
 
 float HorizontalDistance(const platform::Vector3& a, const platform::Vector3& b) {
     float dx = a.x - b.x, dz = a.z - b.z;
@@ -95,6 +105,7 @@ void ScenarioDriver::StartDrive(Goal goal, bool followRoute) {
     if (!driving_) savedExternal_ = physics_->externalController;
     driving_ = true;
     stopping_ = false;
+    gentle_ = !physics_->excavator && CarriesLooseCargo();
     if (!physics_->excavator) physics_->externalController = true;
 }
 
@@ -158,6 +169,12 @@ ScenarioDriver::Destination ScenarioDriver::FindDestination() {
             NavPoint* point = entry.get();
             if (!point) continue;
             lastPoint = point;
+            if (result.found) {
+                // The point after the one steered for: where the road bends next.
+                result.hasNext = true;
+                result.next = point->transform()->position();
+                return result;
+            }
             if (std::find(passed_.begin(), passed_.end(), entry) != passed_.end()) continue;
             // A point counts as passed once the vehicle came close, whether or not its trigger
             // reported it: the route then moves on without waiting for a re-route.
@@ -168,6 +185,12 @@ ScenarioDriver::Destination ScenarioDriver::FindDestination() {
             result.found = true;
             result.point = point->transform()->position();
             result.isFinal = false;
+        }
+        if (result.found) {
+            if (zone) {
+                result.hasNext = true;
+                result.next = zone->transform()->position();
+            }
             return result;
         }
     }
@@ -219,7 +242,7 @@ void ScenarioDriver::FixedUpdate() {
             driving_ = false;
             stopping_ = false;
         } else {
-            WriteInputs(0, 1, 0);
+            WriteInputs(0, gentle_ ? gentleBrake : 1.0f, 0);
         }
         return;
     }
@@ -240,14 +263,57 @@ void ScenarioDriver::FixedUpdate() {
         if (physics_->excavator)
             WriteTracked(0, 0);
         else
-            WriteInputs(0, 1, 0);
+            WriteInputs(0, gentle_ ? gentleBrake : 1.0f, 0);
         return;
     }
-    Steer(destination.point, destination.isFinal,
-          HorizontalDistance(destination.point, transform()->position()));
+    Steer(destination, HorizontalDistance(destination.point, transform()->position()));
 }
 
-void ScenarioDriver::Steer(const platform::Vector3& point, bool isFinal, float distance) {
+bool ScenarioDriver::CarriesLooseCargo() const {
+    // Loose cargo rides as bodies of its own: the load shown by the vehicle's cargo storage
+    // (which may have been taken out of the vehicle's hierarchy to ride free), or simulated
+    // bodies among the vehicle's objects; parts that are not loaded are inactive.
+    if (const Car* car = GetComponent<Car>())
+        if (const VisualContentStorage* storage = car->ContentStorage())
+            if (const Content* load = storage->CurrentContent(); load && load->IsPhysics())
+                return true;
+    for (platform::Rigidbody* body : GetComponentsInChildren<platform::Rigidbody>())
+        if (body != body_.get() && !body->isKinematic) return true;
+    return false;
+}
+
+float ScenarioDriver::GentleSpeed(const Destination& destination, float distance) const {
+    // The speed from which the allowed deceleration still reaches `end` (km/h) within
+    // `metres`: v² = end² + 2·a·d.
+    auto reachable = [this](float metres, float end) {
+        float endMs = end / kKmhPerMs;
+        return kKmhPerMs *
+               std::sqrt(endMs * endMs + 2 * gentleDeceleration * std::max(metres, 0.0f));
+    };
+    float desired = cruiseSpeed;
+    if (destination.isFinal) {
+        desired =
+            std::min(desired, std::max(reachable(distance - arriveDistance, 0), kGentleCreepSpeed));
+    } else if (destination.hasNext) {
+        // The bend at the route point: the angle between the leg that arrives and the next.
+        platform::Vector3 here = transform()->position();
+        float inX = destination.point.x - here.x, inZ = destination.point.z - here.z;
+        float outX = destination.next.x - destination.point.x;
+        float outZ = destination.next.z - destination.point.z;
+        float inLength = std::hypot(inX, inZ), outLength = std::hypot(outX, outZ);
+        if (inLength > 0.01f && outLength > 0.01f) {
+            float cosine = (inX * outX + inZ * outZ) / (inLength * outLength);
+            float bend = std::acos(std::clamp(cosine, -1.0f, 1.0f)) * platform::Mathf::Rad2Deg;
+            if (bend > sharpBendAngle)
+                desired = std::min(desired, reachable(distance - pointPassDistance, approachSpeed));
+        }
+    }
+    return desired;
+}
+
+void ScenarioDriver::Steer(const Destination& destination, float distance) {
+    const platform::Vector3& point = destination.point;
+    const bool isFinal = destination.isFinal;
     platform::Vector3 local = transform()->InverseTransformPoint(point);
     // Positive: the destination lies to the right.
     float angle = std::atan2(local.x, local.z) * platform::Mathf::Rad2Deg;
@@ -266,6 +332,18 @@ void ScenarioDriver::Steer(const platform::Vector3& point, bool isFinal, float d
     float desired = cruiseSpeed;
     if ((isFinal && distance < slowDownDistance) || std::fabs(angle) > 35) desired = approachSpeed;
     float speed = physics_->speed;
+    if (gentle_) {
+        // The careful drive plans its speed for what lies ahead and turns sharp corners at
+        // the approach speed, braking lightly and early rather than hard and late.
+        desired = std::min(GentleSpeed(destination, distance),
+                           std::fabs(angle) > 35 ? approachSpeed : cruiseSpeed);
+        float throttle = std::clamp((desired - speed) / 6.0f, 0.0f, gentleThrottle);
+        float brake = speed > desired + 1 && speed > 2 * kStandingSpeed
+                          ? std::clamp((speed - desired) / 8.0f, 0.0f, gentleBrake)
+                          : 0.0f;
+        WriteInputs(throttle, brake, steer);
+        return;
+    }
     float throttle = std::clamp((desired - speed) / 4.0f, 0.0f, 1.0f);
     // Braking near a standstill would select reverse; the car only brakes while rolling.
     float brake = speed > desired + 3 && speed > 2 * kStandingSpeed

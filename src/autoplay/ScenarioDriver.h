@@ -21,6 +21,12 @@ class VehiclePhysics;
 /// (which is switched to external input while driving); tracked ones get the two tracked
 /// drive axes of the virtual-axis registry. It idles until `DriveToCurrentTarget` is called,
 /// so it can sit on every vehicle template.
+///
+/// A wheeled vehicle carrying loose cargo (simulated bodies among its own objects, such as
+/// beams on a flatbed) is driven as a careful driver would: it eases off early enough to
+/// reach the approach speed at the destination and at every sharp bend of the route with a
+/// comfortable deceleration, and never presses the brake or the throttle beyond a light
+/// pedal, so the cargo stays on the bed.
 class ScenarioDriver : public platform::Behaviour {
     GW_OBJECT(ScenarioDriver, platform::Behaviour)
 public:
@@ -33,6 +39,14 @@ public:
     float slowDownDistance = 15;  ///< m before the destination where the approach speed holds
     float fullSteerAngle = 30;    ///< degrees off the heading that give full steering
     float trackedDriveAngle = 25; ///< degrees off the heading below which tracks drive on
+    /// With loose cargo: the deceleration (m/s²) the speed plan allows before a stop or a
+    /// bend, and the most brake and throttle pedal pressed (0..1).
+    float gentleDeceleration = 1.0f;
+    float gentleBrake = 0.3f;
+    float gentleThrottle = 0.5f;
+    /// Degrees between one route leg and the next from which the bend is taken at the
+    /// approach speed.
+    float sharpBendAngle = 30;
 
     /// Starts driving to the current destination (the route's next point, the task's reach
     /// zone, or `target`). Logs a warning and stays idle when there is nowhere to go.
@@ -50,6 +64,8 @@ public:
     bool IsDriving() const { return driving_; }
     /// The last drive ended inside its destination.
     bool HasArrived() const { return arrived_; }
+    /// The current (or last) drive is taken gently because the vehicle carries loose cargo.
+    bool IsGentle() const { return gentle_; }
 
     void FixedUpdate() override;
     void OnDisable() override;
@@ -61,12 +77,18 @@ private:
         platform::Vector3 point;              ///< where to steer now
         bool isFinal = false;                 ///< `point` is the end of the drive
         platform::GameObject* zone = nullptr; ///< the final zone's object, when driving to one
+        /// Where the drive turns next after `point`, when `point` is a route point.
+        bool hasNext = false;
+        platform::Vector3 next;
     };
     void StartDrive(Goal goal, bool followRoute = true);
     platform::GameObject* ChooseZone() const;
     Destination FindDestination();
     bool Inside(const Destination& destination) const;
-    void Steer(const platform::Vector3& point, bool isFinal, float distance);
+    void Steer(const Destination& destination, float distance);
+    /// The speed (km/h) the careful drive holds now, from the stops and bends ahead.
+    float GentleSpeed(const Destination& destination, float distance) const;
+    bool CarriesLooseCargo() const;
     void WriteInputs(float throttle, float brake, float steer);
     void WriteTracked(float drive, float turn);
     void Release();
@@ -74,6 +96,7 @@ private:
     bool driving_ = false;
     bool arrived_ = false;
     bool stopping_ = false; ///< arrived: braking to a standstill
+    bool gentle_ = false;   ///< loose cargo aboard: the careful drive
     bool savedExternal_ = false;
     bool followRoute_ = true; ///< the drive steers along the task's road route first
     std::vector<platform::Ref<NavPoint>> passed_; ///< route points already driven past

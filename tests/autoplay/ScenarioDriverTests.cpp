@@ -1,7 +1,11 @@
 // The scenario driver takes a vehicle to the reach zone a task waits for, along the task's
 // route when there is one, and stops inside it.
 #include "autoplay/ScenarioDriver.h"
+#include "materials/Content.h"
+#include "materials/ContentLoseChecker.h"
+#include "materials/IContentLose.h"
 #include "materials/UnloadingContentZone.h"
+#include "materials/VisualContentStorage.h"
 #include "navigation/NavPoint.h"
 #include "navigation/NavigationController.h"
 #include "platform/core/GameObject.h"
@@ -13,6 +17,7 @@
 #include "support/FlatGround.h"
 #include "support/ShippedContent.h"
 #include "support/TestWorld.h"
+#include "vehicles/Car.h"
 #include "vehicles/physics/VehiclePhysics.h"
 #include "zones/ReachZone.h"
 
@@ -188,4 +193,127 @@ TEST(ExtrasScenarioDriver, DrivesIntoTheNearestUnloadingZoneThatIsNotItsOwn) {
     EXPECT_TRUE(driver->HasArrived());
     Vector3 at = truck->transform()->position();
     EXPECT_LT(std::hypot(at.x - 20, at.z - 25), 2.5f);
+}
+
+namespace {
+
+struct LossCounter : IContentLose {
+    int losses = 0;
+    void OnContentLose() override { ++losses; }
+};
+
+} // namespace
+
+// A flatbed with two loose beams driven 70 m to a stop: the driver notices the load, eases
+// off early and stops on a light pedal, and no beam leaves its place. Told to stop as hard as
+// it stopped before it knew of loose cargo, the same run throws a beam off.
+TEST(ExtrasScenarioDriver, WithLooseCargoItStopsGentlyAndKeepsTheLoad) {
+    struct Case {
+        const char* what;
+        float brake, deceleration, throttle;
+        bool lost;
+    };
+    for (Case c : {Case{"careful", -1, -1, -1, false}, Case{"full pedal", 1, 20, 1, true}}) {
+        SCOPED_TRACE(c.what);
+        TestWorld test;
+        UseShippedContent();
+        platform::AxisRegistry::Virtual().Clear();
+        FlatGround();
+        GameObject* truck =
+            platform::Instantiate(*platform::Resources::LoadTemplate("templates/cars/Kamaz.json"),
+                                  Vector3(0, 0.05f, 0), platform::Quaternion::identity());
+        VisualContentStorage* storage = truck->GetComponent<Car>()->ContentStorage();
+        storage->Init(ContentType::BridgeBeam, 2);
+        // As a mission loads it: the load rides free, outside the truck's hierarchy.
+        storage->CurrentContent()->transform()->SetParent(nullptr, true);
+        LossCounter counter;
+        truck->GetComponentInChildren<ContentLoseChecker>()->AddListener(&counter);
+        auto* zoneObject = GameObject::Create("ReachZone");
+        zoneObject->transform()->SetPosition({0, 1, 70});
+        auto* box = zoneObject->AddComponent<platform::BoxCollider>();
+        box->size = {8, 4, 8};
+        box->isTrigger = true;
+        zoneObject->AddComponent<ReachZone>()->SetReachAction([] {});
+        test.Simulate(2);
+        ASSERT_EQ(counter.losses, 0) << "the load settles on the bed";
+
+        auto* driver = truck->GetComponent<ScenarioDriver>();
+        auto* physics = truck->GetComponent<VehiclePhysics>();
+        if (c.brake >= 0) {
+            driver->gentleBrake = c.brake;
+            driver->gentleDeceleration = c.deceleration;
+            driver->gentleThrottle = c.throttle;
+            driver->cruiseSpeed = 45;
+        }
+        driver->DriveToCurrentTarget();
+        ASSERT_TRUE(driver->IsDriving());
+        EXPECT_TRUE(driver->IsGentle());
+        float topSpeed = 0, hardestBrake = 0;
+        for (int i = 0; i < 4000 && driver->IsDriving(); ++i) {
+            test.Step();
+            topSpeed = std::max(topSpeed, physics->speed);
+            hardestBrake = std::max(hardestBrake, physics->brakeInput);
+        }
+        EXPECT_TRUE(driver->HasArrived());
+        test.Simulate(2);
+        if (c.lost) {
+            EXPECT_GE(counter.losses, 1);
+        } else {
+            EXPECT_EQ(counter.losses, 0);
+            EXPECT_GT(topSpeed, 18) << "it still drives at a working pace";
+            EXPECT_LE(hardestBrake, driver->gentleBrake + 1e-4f);
+            Vector3 at = truck->transform()->position();
+            EXPECT_LT(std::hypot(at.x, at.z - 70), 3.0f) << "stopped inside the zone";
+        }
+        platform::AxisRegistry::Virtual().Clear();
+    }
+}
+
+// With loose cargo the driver slows for a right-angle bend of the route ahead of time: it
+// takes the bend at about the approach speed and the beams stay on the bed.
+TEST(ExtrasScenarioDriver, WithLooseCargoItSlowsForASharpBendAhead) {
+    TestWorld test;
+    UseShippedContent();
+    platform::AxisRegistry::Virtual().Clear();
+    FlatGround();
+    GameObject* truck =
+        platform::Instantiate(*platform::Resources::LoadTemplate("templates/cars/Kamaz.json"),
+                              Vector3(0, 0.05f, 0), platform::Quaternion::identity());
+    VisualContentStorage* storage = truck->GetComponent<Car>()->ContentStorage();
+    storage->Init(ContentType::BridgeBeam, 2);
+    storage->CurrentContent()->transform()->SetParent(nullptr, true);
+    LossCounter counter;
+    truck->GetComponentInChildren<ContentLoseChecker>()->AddListener(&counter);
+    auto* navigation = test.Make<NavigationController>("NavigationController");
+    auto* bend = test.Make<NavPoint>("Bend");
+    bend->transform()->SetPosition({0, 0, 60});
+    auto* zoneObject = GameObject::Create("ReachZone");
+    zoneObject->transform()->SetPosition({40, 1, 60});
+    auto* box = zoneObject->AddComponent<platform::BoxCollider>();
+    box->size = {8, 4, 8};
+    box->isTrigger = true;
+    zoneObject->AddComponent<ReachZone>()->SetReachAction([] {});
+    test.Step();
+    navigation->currentPath = std::vector<platform::Ref<NavPoint>>{bend};
+    test.Simulate(2);
+
+    auto* driver = truck->GetComponent<ScenarioDriver>();
+    auto* physics = truck->GetComponent<VehiclePhysics>();
+    driver->DriveToCurrentTarget();
+    ASSERT_TRUE(driver->IsGentle());
+    float topSpeed = 0, atTheBend = 0;
+    for (int i = 0; i < 5000 && driver->IsDriving(); ++i) {
+        test.Step();
+        topSpeed = std::max(topSpeed, physics->speed);
+        Vector3 at = truck->transform()->position();
+        if (std::hypot(at.x, at.z - 60) < driver->pointPassDistance)
+            atTheBend = std::max(atTheBend, physics->speed);
+    }
+    EXPECT_TRUE(driver->HasArrived());
+    EXPECT_GT(topSpeed, driver->approachSpeed + 8) << "it speeds up on the straight";
+    EXPECT_GT(atTheBend, 0) << "it passed the bend";
+    EXPECT_LE(atTheBend, driver->approachSpeed + 4) << "it took the bend slowly";
+    test.Simulate(2);
+    EXPECT_EQ(counter.losses, 0);
+    platform::AxisRegistry::Virtual().Clear();
 }

@@ -35,7 +35,8 @@ void WriteTruck(MissionWorld& game) {
               "allContent": ["#p0", "#p1"] } ],
           "children": [ { "name": "P0", "id": "p0", "components": [ { "type": "PartOfContent" } ] },
                         { "name": "P1", "id": "p1", "components": [ { "type": "PartOfContent" } ] } ] },
-        { "name": "LoadGuard", "components": [ { "type": "ContentLoseChecker" } ] } ] })");
+        { "name": "LoadGuard", "components": [ { "type": "ContentLoseChecker" } ] },
+        { "name": "CabGuard", "components": [ { "type": "ContentCrossChecker" } ] } ] })");
     game.test.WriteContent("config/cars.json", R"({ "cars": [
       { "carType": "Truck", "carTemplate": "templates/cars/Truck.json" } ] })");
 }
@@ -131,6 +132,27 @@ TEST(TaskExtensions, ContentCollisionFailsTheMissionOnlyWhileTheTaskRuns) {
     guard->OnTriggerExit(*collider);
     guard->OnTriggerEnter(*collider);
     EXPECT_EQ(game.profile->failedMissionCount, 1);
+}
+
+// A guard on the vehicle (round a crane's cab) is watched only when the extension asks for
+// the vehicle's checkers, and only while its task runs.
+TEST(TaskExtensions, ContentCollisionWatchesTheVehiclesOwnCheckersWhenAsked) {
+    for (bool asked : {false, true}) {
+        SCOPED_TRACE(asked ? "asked" : "not asked");
+        TruckMission truck;
+        truck.game.controller = truck.game.test.Make<MissionController>("MissionController");
+        auto* ext = truck.game.test.Make<ExtContentCollisionCheck>("Ext");
+        ext->vehicleCheckers = asked;
+        ext->StartTask();
+        auto* guard = truck.Part<ContentCrossChecker>();
+        ASSERT_NE(guard, nullptr);
+        auto* beam = truck.game.test.Make<Content>("Beam");
+        auto* collider = beam->gameObject()->AddComponent<platform::BoxCollider>();
+        guard->OnTriggerEnter(*collider);
+        EXPECT_EQ(truck.game.profile->failedMissionCount, asked ? 1 : 0);
+        ext->FinishTask();
+        EXPECT_FALSE(guard->onContentCollision) << "no longer watched after the task";
+    }
 }
 
 TEST(TaskExtensions, InitContentFillsItsStoragesAndEmptiesThemAtTheEnd) {

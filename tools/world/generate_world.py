@@ -28,6 +28,7 @@ import zlib
 import contract7
 import contract6
 import contract4
+import contract5
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 CONTENT = os.path.join(ROOT, "content")
@@ -930,14 +931,10 @@ def sites(heights):
         works.append(g("barrier", -320, -20 + i * 12, 90))
     out.append(group("RoadWorks", [0, 0, 0], works))
 
-    # River bridge: the columns in the river, the beam yard on the north bank.
-    bridge = [g("beam_stack", -24, -290, 90, "BeamYardA"), g("beam_stack", -24, -300, 90),
-              g("cabin", 30, -282, 0), g("barrier", -6, -306), g("barrier", 6, -306),
-              g("cone", -10, -304), g("cone", 10, -304)]
-    for i, z in enumerate([-320, -340]):
-        rz = z
-        bridge.append(place("column", [0, RIVER_BED, rz], 0, "Column%d" % (i + 1)))
-    out.append(group("RiverBridge", [0, 0, 0], bridge))
+    # River bridge: the columns in the river, the abutments, the beam yard on the north bank
+    # (contract5.py lays them out).
+    out.append(group("RiverBridge", [0, 0, 0],
+                     contract5.site_objects(sys.modules[__name__], heights)))
 
     # Quarry: the hopper at the rim, ore face rocks, gravel heaps.
     quarry = [g("hopper", 258, -222, 70, "CrusherHopper"), g("gravel_heap", 262, -170),
@@ -1110,7 +1107,9 @@ def river_objects():
                         "components": [
                             {"type": "BoxCollider", "isTrigger": True,
                              "size": r3([2 * RIVER_HALF + 8, 3, length + 4])},
-                            {"type": "MissionLoseTrigger", "playerTag": "Player"}]})
+                            {"type": "MissionLoseTrigger", "playerTag": "Player"},
+                            # Loose cargo that falls in is lost in the river too.
+                            {"type": "MissionLoseTrigger", "playerTag": "Cargo"}]})
     return group("River", [0, 0, 0], [group("WaterSurface", [0, 0, 0], water),
                                       group("LoseTriggers", [0, 0, 0], trigger)])
 
@@ -1412,6 +1411,8 @@ def main():
     contract4.write(CONTENT, heights)
     write_json(os.path.join(CONTENT, "templates", "contracts", "contract6.json"),
                contract6.contract(sys.modules[__name__], heights))
+    write_json(os.path.join(CONTENT, "templates", "contracts", "contract5.json"),
+               contract5.contract(sys.modules[__name__], heights))
 
     net = build_network()
     scene_path = os.path.join(CONTENT, "scenes", "Construction_Map.json")
