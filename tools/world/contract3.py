@@ -45,17 +45,23 @@ MOUND_CHECK_FLOOR = 1.2          # m above the ground: the mound is flat once no
 PAVER_SPAWN = (STRIP_X, -28.0, 0.0)
 PLACE_MARKS = [-25.0 + 2.5 * i for i in range(21)]   # z of the marks the screed must cover
 
-# Mission 4: the roller short of the strip's south end; the points it rolls through.
-ROLLER_SPAWN = (STRIP_X, -36.0, 0.0)
+# Mission 4: the roller south of the strip, on the road point the strip's route starts from
+# (a route needs a first point that is not its goal); the points it rolls through.
+STRIP_FOOT = (STRIP_X, -42.0)
+ROLLER_SPAWN = (STRIP_FOOT[0], STRIP_FOOT[1], 0.0)
 ROLL_POINTS = [("South", -24.0), ("Middle", 0.0), ("North", 24.0)]
 ROLL_REACH_SIZE = 5.0
 
 # Road points of the guidance routes, each hung from the one before it: the unloading spot
-# from the road's end, the strip's roll points one after another from the strip's south end.
-GOAL_SPURS = [("ROADWORKS", UNLOAD_AT, UNLOAD_SIZE),
-              ("ROADWORKS", (STRIP_X, ROLL_POINTS[0][1]), ROLL_REACH_SIZE),
-              ((STRIP_X, ROLL_POINTS[0][1]), (STRIP_X, ROLL_POINTS[1][1]), ROLL_REACH_SIZE),
-              ((STRIP_X, ROLL_POINTS[1][1]), (STRIP_X, ROLL_POINTS[2][1]), ROLL_REACH_SIZE)]
+# from the road's end, the strip's foot from the unloading spot, the roll points one after
+# another from the strip's foot.
+_rolls = [(STRIP_X, z) for _, z in ROLL_POINTS]
+# The way from the unloading spot to the strip's foot has a point half way (road points lie
+# under 40 m apart, so a driver always passes through them).
+_half_way = ((UNLOAD_AT[0] + STRIP_FOOT[0]) / 2, (UNLOAD_AT[1] + STRIP_FOOT[1]) / 2)
+GOAL_SPURS = [("ROADWORKS", UNLOAD_AT, UNLOAD_SIZE), (UNLOAD_AT, _half_way, UNLOAD_SIZE),
+              (_half_way, STRIP_FOOT, ROLL_REACH_SIZE), (STRIP_FOOT, _rolls[0], ROLL_REACH_SIZE), (_rolls[0], _rolls[1], ROLL_REACH_SIZE),
+              (_rolls[1], _rolls[2], ROLL_REACH_SIZE)]
 
 # The mound's map object, hidden while the contract runs (its missions bring their own).
 SITE_MOUND = "RoadWorksMound"
