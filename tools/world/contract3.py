@@ -42,7 +42,7 @@ MOUND_SCALE_Y = 0.6              # the mound is the 3 m spoil heap piece, flatte
 MOUND_CHECK_FLOOR = 1.2          # m above the ground: the mound is flat once nothing is higher
 
 # Mission 3: the paver with its screed at the strip's south end, facing north.
-PAVER_SPAWN = (STRIP_X, -28.0, 0.0)
+PAVER_SPAWN = (STRIP_X, -27.0, 0.0)
 PLACE_MARKS = [-25.0 + 2.5 * i for i in range(21)]   # z of the marks the screed must cover
 
 # Mission 4: the roller south of the strip, on the road point the strip's route starts from
