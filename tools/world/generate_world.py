@@ -29,6 +29,7 @@ import contract7
 import contract6
 import contract4
 import contract5
+import contract3
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 CONTENT = os.path.join(ROOT, "content")
@@ -614,9 +615,6 @@ def build_heights():
                     ramp = -12.0 + 12.0 * min(max((along - 5) / 55.0, 0.0), 1.0)
                     terrace = max(terrace, ramp)
                 h = min(h, terrace) if terrace < 0 else h
-            dm = math.hypot(x - MOUND[0], z - MOUND[1])
-            if dm < 16:
-                h += 2.6 * (1 - smoothstep(0, 16, dm)) * (0.85 + 0.3 * value_noise(x, z, 6, 7))
             do = math.hypot(x - (-318), z - 318)
             if do < 22:
                 h += 9.0 * (1 - smoothstep(4, 22, do)) * (0.8 + 0.4 * value_noise(x, z, 8, 8))
@@ -918,17 +916,9 @@ def sites(heights):
              g("lamp_post", 20, 290, 200)]
     out.append(group("TowerBlock", [0, 0, 0], tower))
 
-    # Road works: the raw mound, the graded strip with kerbs, barriers and cones.
-    works = [g("cabin", -340, -36, 0, "WorksCabin"), g("gravel_heap", -372, -28)]
-    works.append(group("GradedStrip", [0, 0, 0], [
-        box("Strip", [-340, 0.03, 0], [6, 0.06, 60], DIRT_COLOR, shadows=False),
-        box("KerbLeft", [-343.3, 0.1, 0], [0.3, 0.2, 60], CONCRETE, shadows=False),
-        box("KerbRight", [-336.7, 0.1, 0], [0.3, 0.2, 60], CONCRETE, shadows=False),
-    ]))
-    for i in range(8):
-        works.append(g("cone", -345, -28 + i * 8))
-    for i in range(4):
-        works.append(g("barrier", -320, -20 + i * 12, 90))
+    # Road works: the raw mound (a deformable piece the dozer pushes, standing on level
+    # ground), the graded strip with kerbs, barriers and cones (contract3.py lays them out).
+    works = contract3.site_objects(sys.modules[__name__], heights)
     out.append(group("RoadWorks", [0, 0, 0], works))
 
     # River bridge: the columns in the river, the abutments, the beam yard on the north bank
@@ -1251,6 +1241,7 @@ DUMP_REACH_SIZE = 10.0
 # The road point each reach zone hangs from, the zone's centre and the zone's size.
 GOAL_SPURS = [("PIT", WORK_SPOT, REACH_SIZE), ("PIT", LOAD_SPOT, REACH_SIZE),
               ("DUMP", DUMP_REACH, DUMP_REACH_SIZE)]
+GOAL_SPURS += contract3.GOAL_SPURS
 EXCAVATOR_SPAWN = (190, 140, 0)      # on the pit access road, 32 m short of the work spot
 LOAD_SPAWN = (181, 140, 0)           # beside the access road, 32 m short of the loading spot
 TRUCK_SPAWN = (212, 110, 90)         # on the haul road from the pit, facing the dump site
@@ -1413,6 +1404,8 @@ def main():
                contract6.contract(sys.modules[__name__], heights))
     write_json(os.path.join(CONTENT, "templates", "contracts", "contract5.json"),
                contract5.contract(sys.modules[__name__], heights))
+    write_json(os.path.join(CONTENT, "templates", "contracts", "contract3.json"),
+               contract3.contract(sys.modules[__name__], heights))
 
     net = build_network()
     scene_path = os.path.join(CONTENT, "scenes", "Construction_Map.json")

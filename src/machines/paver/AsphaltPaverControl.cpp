@@ -3,6 +3,7 @@
 #include "gui/GUIController.h"
 #include "machines/common/HydraulicSoundRules.h"
 #include "machines/common/Manipulator.h"
+#include "machines/common/TrackAnimation.h"
 #include "machines/concrete/ArmSwing.h"
 #include "machines/paver/PlacerMech.h"
 #include "platform/audio/AudioSource.h"
@@ -10,11 +11,21 @@
 #include "platform/core/Log.h"
 #include "platform/core/Reflect.h"
 #include "platform/core/Time.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/MeshRenderer.h"
 #include "vehicles/physics/VehiclePhysics.h"
 
 #include <cmath>
 
 namespace Construction {
+
+namespace {
+
+// The paver's belts are built like the bulldozer's: they run along the texture's x axis, the
+// offset growing forward.
+constexpr TrackAnimation::Layout kPaverBelts{true, 1, 1};
+
+} // namespace
 
 GW_REFLECT(AsphaltPaverControl) {
     t.Field("workArm", &AsphaltPaverControl::workArm);
@@ -22,6 +33,7 @@ GW_REFLECT(AsphaltPaverControl) {
     t.Field("asphaltTemplate", &AsphaltPaverControl::asphaltTemplate);
     t.Field("asphaltPlacer", &AsphaltPaverControl::asphaltPlacer);
     t.Field("hydraulicSound", &AsphaltPaverControl::hydraulicSound);
+    t.Field("trackMaterials", &AsphaltPaverControl::trackMaterials);
     t.Method("ArmChangeState", &AsphaltPaverControl::ArmChangeState);
 }
 
@@ -74,6 +86,17 @@ void AsphaltPaverControl::Update() {
     }
 
     HydraulicSoundRules::ApplyLevel(hydraulicSound.get(), playHydraulicSound);
+
+    // The belts, driven by the same sticks as the paver's tracks.
+    platform::MeshRenderer* left = trackMaterials.size() > 0 ? trackMaterials[0].get() : nullptr;
+    platform::MeshRenderer* right = trackMaterials.size() > 1 ? trackMaterials[1].get() : nullptr;
+    if (left || right) {
+        const VehiclePhysics* drive = carControl.get();
+        TrackAnimation::Apply(left, right, kPaverBelts, GetComponent<platform::Rigidbody>(),
+                              drive ? drive->excavatorVerticalAxis : "AsphaltPaverMovingVertical",
+                              drive ? drive->excavatorHorizontalAxis
+                                    : "AsphaltPaverMovingHorizontal");
+    }
 }
 
 void AsphaltPaverControl::StartLaying() {

@@ -8,6 +8,7 @@
 #include "vehicles/controls/ManipulatorState.h"
 
 #include <string>
+#include <vector>
 
 namespace Construction {
 
@@ -18,6 +19,7 @@ class VehiclePhysics;
 /// degrees. Fully lowered (within 0.1 degrees of 5) the paver lays an asphalt strip that
 /// grows behind it as it drives, cannot turn, and marks the place zones it covers through its
 /// placer; raised more than 0.2 degrees off the stop, it leaves the strip where it is.
+/// Its crawler belts run with the tracked machines' belt rule as it drives and turns.
 class AsphaltPaverControl : public platform::Behaviour {
     GW_OBJECT(AsphaltPaverControl, platform::Behaviour)
 public:
@@ -35,6 +37,8 @@ public:
     platform::Ref<platform::GameObject> asphaltTemplate; ///< the strip, posed on the paver
     platform::Ref<PlacerMech> asphaltPlacer;             ///< may be unset
     platform::Ref<platform::AudioSource> hydraulicSound; ///< the screed's noise
+    /// The crawler belts: entry 0 the left, entry 1 the right; missing ones stay still.
+    std::vector<platform::Ref<platform::MeshRenderer>> trackMaterials;
 
     ManipulatorState armState = ManipulatorState::Zero;
     float currentArmRotate = 0; ///< degrees

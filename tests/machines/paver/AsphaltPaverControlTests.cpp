@@ -174,3 +174,27 @@ TEST(AsphaltPaverControl, CoversPlacePiecesOnlyWhileLaying) {
         EXPECT_EQ(listener.finished, lowered ? 1 : 0);
     }
 }
+
+// The crawler belts run with the paver: both the same way while it drives forward, against
+// each other while it turns on the spot (before, they stood still whatever it did).
+TEST(AsphaltPaverControl, BeltsRunAsThePaverDrivesAndTurns) {
+    TestWorld test;
+    PaverRig rig;
+    rig.paver->trackMaterials = {rig.machine.leftBelt, rig.machine.rightBelt};
+    rig.drive->excavatorVerticalAxis = "AsphaltPaverMovingVertical";
+    rig.drive->excavatorHorizontalAxis = "AsphaltPaverMovingHorizontal";
+    rig.machine.body->SetVelocity({0, 0, 1.5f});
+    MachineRig::Drive("AsphaltPaverMovingVertical", 1);
+    test.Step(10);
+    const float left = rig.machine.leftBelt->material.mainTextureOffset.x;
+    const float right = rig.machine.rightBelt->material.mainTextureOffset.x;
+    EXPECT_GT(left, 0.1f);
+    EXPECT_NEAR(left, right, 1e-4f);
+
+    rig.machine.body->SetVelocity({0, 0, 0});
+    MachineRig::Drive("AsphaltPaverMovingVertical", 0);
+    MachineRig::Drive("AsphaltPaverMovingHorizontal", 1);
+    test.Step(10);
+    EXPECT_GT(rig.machine.leftBelt->material.mainTextureOffset.x, left + 0.1f);
+    EXPECT_LT(rig.machine.rightBelt->material.mainTextureOffset.x, right - 0.1f);
+}
