@@ -1,11 +1,19 @@
+#include "ground/Deformer.h"
 #include "machines/bucket_wheel/KDMBoomControl.h"
+#include "machines/bucket_wheel/ToggleButtonOnDigger.h"
 #include "machines/bulldozer/BulldozerBladeControl.h"
+#include "materials/Content.h"
+#include "materials/VisualContentStorage.h"
+#include "materials/scoops/KDMScoopControl.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Instantiate.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Transform.h"
 #include "platform/input/AxisRegistry.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "support/FlatGround.h"
 #include "support/ShippedContent.h"
 #include "support/TestWorld.h"
@@ -106,4 +114,55 @@ TEST(EarthMovers, WorkJointsStopAtTheirLimits) {
     }
     AxisRegistry::Joystick().Clear();
     EXPECT_FALSE(blade->blade->localRotation() == bladeStart) << "the blade node turned";
+}
+
+// The shipped bucket-wheel machine switched on from its work screen, as a player does (the
+// switch leaves the wheel's own collider on): the turning wheel stays clear of the ground the
+// machine stands on, so the machine keeps its tracks on it, and the cutting edge in the ore
+// face ahead cuts and fills the conveyor.
+TEST(EarthMovers, WheelSwitchedOnFromTheScreenKeepsTheMachineOnItsTracksAndCuts) {
+    TestWorld test;
+    testing_support::UseShippedContent();
+    AxisRegistry::Virtual().Clear();
+    AxisRegistry::Joystick().Clear();
+    testing_support::FlatGround();
+    GameObject* machine = Spawn("KruppDiggingMachine");
+    ASSERT_NE(machine, nullptr);
+    auto* wheel = machine->GetComponentInChildren<KDMScoopControl>();
+    auto* boom = machine->GetComponent<KDMBoomControl>();
+    auto* cutter = machine->GetComponentInChildren<Deformer>(true);
+    ASSERT_TRUE(wheel && wheel->Scoop && wheel->ScoopeCollider && boom && boom->conveyor && cutter);
+
+    // The ore face: rock tagged as ground, its front just inside the cutting edge's reach
+    // and clear of the wheel itself.
+    const Vector3 edge = cutter->transform()->position();
+    auto* face = GameObject::Create("OreFace");
+    face->tag = "Ground";
+    face->transform()->SetPosition({edge.x, 6, edge.z + 4.5f});
+    face->AddComponent<platform::BoxCollider>()->size = {10, 12, 8};
+
+    auto* screen = GameObject::Create("WheelSwitch");
+    screen->AddComponent<platform::Image>();
+    auto* button = screen->AddComponent<platform::Button>();
+    auto* toggle = screen->AddComponent<ToggleButtonOnDigger>();
+    test.Simulate(2);
+    const float standing = machine->transform()->position().y;
+
+    button->Press();
+    test.Step();
+    ASSERT_TRUE(toggle->isOn);
+    ASSERT_TRUE(wheel->isScoopActive);
+    EXPECT_TRUE(wheel->ScoopeCollider->enabled()) << "the switch leaves the collider on";
+    float highest = standing;
+    for (float t = 0; t < 8; t += 0.25f) {
+        test.Simulate(0.25f);
+        highest = std::max(highest, machine->transform()->position().y);
+    }
+    EXPECT_LT(highest - standing, 0.05f) << "the turning wheel lifted the machine";
+    EXPECT_GT(Vector3::Dot(machine->transform()->up(), Vector3::up()), 0.999f);
+    EXPECT_TRUE(wheel->underGround);
+    EXPECT_TRUE(cutter->enabled()) << "the edge in the face cuts";
+    Content* load = boom->conveyor->CurrentContent();
+    ASSERT_NE(load, nullptr);
+    EXPECT_GE(load->Count(), 3) << "the cut ore rides up the conveyor";
 }

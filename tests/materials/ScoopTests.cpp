@@ -238,6 +238,26 @@ TEST(ScoopExcavator, EmptiedHeapEnteredAgainGivesNothing) {
     EXPECT_EQ(machine.storage->CurrentContent(), nullptr);
 }
 
+// Touching two materials at once (a loader's bucket in a heap that brushes the ground): the
+// latest contact is the one scooped from, and ending it hands back to the other one, still
+// touched, instead of leaving the bucket touching nothing.
+TEST(ScoopExcavator, OverlappingMaterialsKeepTheOneStillTouched) {
+    Excavator machine;
+    Content* cobbles = machine.Heap(3, ContentType::Ground, {0, 0, 0});
+    Content* earth = machine.Heap(3, ContentType::Ground, {2.5f, 0, 0});
+    machine.MoveTo({-1.5f, 0, 0}); // in the first heap only
+    ASSERT_EQ(machine.scoop->nearContent.get(), cobbles);
+    machine.MoveTo({1.2f, 0, 0}); // in both: the later contact is near
+    ASSERT_EQ(machine.scoop->nearContent.get(), earth);
+    machine.MoveTo({-1.5f, 0, 0}); // off the second again
+    EXPECT_EQ(machine.scoop->nearContent.get(), cobbles);
+    machine.ScoopMovement();
+    EXPECT_EQ(cobbles->Count(), 2);
+    EXPECT_EQ(earth->Count(), 3);
+    machine.MoveTo(kNowhere);
+    EXPECT_EQ(machine.scoop->nearContent.get(), nullptr);
+}
+
 // A bucket that cannot show the heap's material still takes the unit: it is lost.
 TEST(ScoopExcavator, StorageWithoutVisualForTheTypeConsumesAndStaysEmpty) {
     Excavator machine;

@@ -16,7 +16,7 @@ missions, each with the machine of its kind:
    haul truck parked on its right.
 3. The loaded haul truck climbs the ramp and tips at the crusher's dump pocket on the rim.
 4. The wheel loader, in the yard south-west of the pit, carries three buckets of cobbles from
-   their pile into an open container.
+   their pile into an open container standing south-west of it.
 5. The large dozer pushes the spoil heap at the north rim over the edge into the pit (a deform
    check: the heap's top must be gone).
 """
@@ -55,7 +55,16 @@ POCKET_BACK = 6.0               # m from where the truck stops back to the pocke
 # Mission 4: the loader yard south-west of the pit.
 LOADER_SPAWN = (262.0, -240.0, 180.0)
 COBBLES = (262.0, -268.0)       # the cobble pile
-CONTAINER = (282.0, -268.0)     # the open container, beside the pile, open towards the north
+SCOOP_BACK = 5.0                # m north of the pile's centre the loader stands to scoop
+# A loader's V: it scoops facing south, backs straight out to BACK_OUT_TO, then turns forward
+# half right and drives TIP_LEG m to stop facing TIP_HEADING with its bucket over the open
+# container (ZONE_BACK m further on). Backing out along the same line brings it to the V's tip
+# again, from where it drives on to the pile. The yard is flat there; east of the pile it ends
+# at the pit's top bench, 4 m lower.
+BACK_OUT_TO = (262.0, -251.0)
+TIP_HEADING = 225.0             # degrees: facing south-west
+TIP_LEG = 13.0                  # m from BACK_OUT_TO to where the loader stops to tip
+ZONE_BACK = 4.5                 # m ahead of that stop to the container's centre
 
 # Mission 5: the spoil heap on the north rim, the dozer behind it facing the pit.
 HEAP_AT = (330.0, -160.0)
@@ -236,10 +245,17 @@ def _parked_haul_truck(gw, heights):
             "children": [body]}
 
 
+def _tip_stop():
+    """Where the loader stops to tip into the container."""
+    a = math.radians(TIP_HEADING)
+    return BACK_OUT_TO[0] + math.sin(a) * TIP_LEG, BACK_OUT_TO[1] + math.cos(a) * TIP_LEG
+
+
 def _open_container(gw, heights):
     """The open container the loader fills: steel sides, a delivery zone over it whose
-    heap grows one lump per bucket, and the zone's centre where the loader stops."""
-    x, z = CONTAINER
+    heap grows one lump per bucket, and the zone's centre where the loader stops; the zone
+    is turned so that its -z looks along the loader's heading there."""
+    x, z = _tip_stop()
     y = gw.height_at(heights, x, z)
     lumps = []
     for i in range(3):
@@ -264,12 +280,13 @@ def _open_container(gw, heights):
         gw.box("RibA", [-1.5, 0.9, 1.33], [0.1, 1.5, 0.06], gw.DARK, shadows=False),
         gw.box("RibB", [1.5, 0.9, 1.33], [0.1, 1.5, 0.06], gw.DARK, shadows=False),
     ]
-    container = gw.group("OpenContainer", [0, 0, -5.2], walls + [
+    container = gw.group("OpenContainer", [0, 0, -ZONE_BACK], walls + [
         gw.highlight_frame("containerHighlight", [0, 1.7, 0], (6.2, 2.8)), heap])
     # The zone object stands where the loader stops (its bucket then hangs over the box);
     # its volume covers both.
     return {"name": "ContainerZone", "id": "containerZone",
-            "transform": {"position": gw.r3([x, y, z + 5.2])},
+            "transform": {"position": gw.r3([x, y, z]),
+                          "euler": [0, round(TIP_HEADING - 180, 2), 0]},
             "components": [
                 {"type": "BoxCollider", "isTrigger": True, "center": [0, 3, -2.5],
                  "size": [7, 6, 9.4]},
@@ -375,7 +392,10 @@ def contract(gw, heights):
               3.2, [6, 2.5, 5]),
         # Where the loader stands to scoop: its bucket then lies in the pile.
         {"name": "ScoopSpot", "id": "scoopSpot",
-         "transform": {"position": gw.r3([cx, h(cx, cz + 7.5), cz + 7.5])}},
+         "transform": {"position": gw.r3([cx, h(cx, cz + SCOOP_BACK), cz + SCOOP_BACK])}},
+        # The tip of the loader's V between the pile and the container.
+        {"name": "BackOutPoint", "transform": {"position": gw.r3(
+            [BACK_OUT_TO[0], h(*BACK_OUT_TO), BACK_OUT_TO[1]])}},
         _open_container(gw, heights),
         {"name": "TaskFillContainer",
          "components": [{"type": "TaskFillContent", "stepsCount": 3,

@@ -16,6 +16,7 @@ GW_REFLECT(ChaseViewDistance) {
     t.Field("heightOffset", &ChaseViewDistance::heightOffset);
     t.Field("orbitDistance", &ChaseViewDistance::orbitDistance);
     t.Field("orbitMaxDistance", &ChaseViewDistance::orbitMaxDistance);
+    t.Field("orbitYaw", &ChaseViewDistance::orbitYaw);
 }
 
 namespace {
@@ -55,6 +56,10 @@ void ChaseViewDistance::Start() {
         orbit->maxDist = orbitMaxDistance;
         orbit->minDist = std::min(orbit->minDist, orbitDistance);
         orbit->distance = orbitDistance;
+        // The orbit took the vehicle's heading when the vehicle arrived; its start view (where
+        // it eases back to) turns with it.
+        orbit->x += orbitYaw;
+        orbit->SaveStartPosition();
     }
     applied_ = true;
 }

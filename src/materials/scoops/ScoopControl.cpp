@@ -43,7 +43,18 @@ void ScoopControl::Update() {
 
 void ScoopControl::OnTriggerEnter(platform::Collider& other) {
     platform::GameObject* object = other.gameObject();
-    if (auto* content = object->GetComponent<Content>()) nearContent = content;
+    if (auto* content = object->GetComponent<Content>()) {
+        // The latest contact comes last; a material touched again moves to the end.
+        int contacts = 0;
+        for (auto it = touching_.begin(); it != touching_.end(); ++it)
+            if (it->content.get() == content) {
+                contacts = it->contacts;
+                touching_.erase(it);
+                break;
+            }
+        touching_.push_back({platform::Ref<Content>(content), contacts + 1});
+        UpdateNearContent();
+    }
     if (auto* zone = object->GetComponent<UnloadingContentZone>()) SetNearZone(zone);
 }
 
@@ -59,9 +70,29 @@ void ScoopControl::SetNearZone(UnloadingContentZone* zone) {
 
 void ScoopControl::OnTriggerExit(platform::Collider& other) { Leave(*other.gameObject()); }
 
+void ScoopControl::UpdateNearContent() {
+    // Materials destroyed while touched drop out of the list.
+    std::erase_if(touching_, [](const Touch& touch) { return !touch.content; });
+    if (touching_.empty())
+        nearContent.Reset();
+    else
+        nearContent = touching_.back().content.get();
+}
+
+void ScoopControl::Forget(Content& content) {
+    std::erase_if(touching_, [&](const Touch& touch) { return touch.content.get() == &content; });
+    UpdateNearContent();
+}
+
 void ScoopControl::Leave(platform::GameObject& object) {
-    auto* content = object.GetComponent<Content>();
-    if (content && content == nearContent.get()) nearContent.Reset();
+    if (auto* content = object.GetComponent<Content>()) {
+        for (auto it = touching_.begin(); it != touching_.end(); ++it)
+            if (it->content.get() == content) {
+                if (--it->contacts <= 0) touching_.erase(it);
+                break;
+            }
+        UpdateNearContent();
+    }
     auto* zone = object.GetComponent<UnloadingContentZone>();
     if (zone && zone == nearZone.get()) SetNearZone(nullptr);
 }
@@ -82,7 +113,7 @@ void ScoopControl::ReceiveContent(Content& source) {
     if (source.IsTerrain())
         if (TerrainDeformer* deformer = TerrainDeformer::Instance.get())
             deformer->DestroyTerrain(transform()->position(), CRATER_SIZE, true);
-    if (source.IsConsumed()) Leave(*source.gameObject());
+    if (source.IsConsumed()) Forget(source);
 }
 
 void ScoopControl::GiveContent() {

@@ -7,6 +7,8 @@
 #include "platform/core/Behaviour.h"
 #include "platform/math/Vector3.h"
 
+#include <vector>
+
 namespace Construction {
 
 /// The bucket of a digging or loading machine. While its trigger volume touches material (a
@@ -16,8 +18,11 @@ namespace Construction {
 class ScoopControl : public platform::Behaviour {
     GW_OBJECT(ScoopControl, platform::Behaviour)
 public:
-    platform::Ref<Content> nearContent;           ///< latest material touched and not yet left
-    platform::Ref<UnloadingContentZone> nearZone; ///< latest zone touched and not yet left
+    /// The material whose contact began most recently and has not ended: leaving it hands
+    /// over to the one touched before, if that contact still lasts (a bucket in a heap that
+    /// brushes the ground keeps the heap when it lifts off the ground).
+    platform::Ref<Content> nearContent;
+    platform::Ref<UnloadingContentZone> nearZone;       ///< latest zone touched and not yet left
     platform::Ref<VisualContentStorage> contentStorage; ///< on the scoop's own object
 
     /// Whether this frame's orientation counts as a scooping movement (may advance state).
@@ -55,8 +60,19 @@ protected:
 private:
     /// Makes `zone` the zone the bucket is over, telling the old and the new one.
     void SetNearZone(UnloadingContentZone* zone);
-    /// Forgets whatever the object carries that the scoop keeps as near.
+    /// Ends one contact with whatever the object carries that the scoop keeps as near.
     void Leave(platform::GameObject& object);
+    /// Forgets a material altogether (all its contacts), as when it is used up.
+    void Forget(Content& content);
+    /// Sets `nearContent` to the latest material still touched.
+    void UpdateNearContent();
+
+    /// Materials touched now, oldest contact first, each with its number of touching colliders.
+    struct Touch {
+        platform::Ref<Content> content;
+        int contacts = 0;
+    };
+    std::vector<Touch> touching_;
     Content* CurrentContent() const;
 };
 

@@ -1,4 +1,6 @@
+#include "cameras/CameraOrbit.h"
 #include "ground/Deformer.h"
+#include "machines/bucket_wheel/ChaseViewDistance.h"
 #include "machines/bucket_wheel/KDMBoomControl.h"
 #include "machines/bucket_wheel/ToggleButtonOnDigger.h"
 #include "materials/VisualContentStorage.h"
@@ -11,10 +13,12 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "support/TestWorld.h"
 #include "vehicles/CarController.h"
+#include "vehicles/physics/VehicleCamera.h"
 #include "zones/Deformable.h"
 
 #include <gtest/gtest.h>
@@ -180,4 +184,35 @@ TEST(BucketWheel, BoomJointsStopExactlyAtTheirLimits) {
         KDMBoomControl::Step(c.stick, angle, -12, 10, 2, 0.25f);
         EXPECT_FLOAT_EQ(angle, c.expected) << "stick " << c.stick << " from " << c.angle;
     }
+}
+
+// The machine's work view starts turned from its heading, so the tool is seen from the side
+// and not through the machine; the view eases back to that side (its start marker), and the
+// chase and work distances come back when the machine goes.
+TEST(BucketWheel, WorkViewStartsFromTheSideAndDistancesComeBack) {
+    TestWorld test;
+    CarController* cars = test.Make<CarController>("CarController");
+    auto* cameraObject = GameObject::Create("MainCamera");
+    cars->mainCamera = cameraObject->AddComponent<Camera>();
+    auto* chase = cameraObject->AddComponent<VehicleCamera>();
+    auto* orbit = cameraObject->AddComponent<CameraOrbit>();
+    auto* machine = GameObject::Create("Machine");
+    machine->transform()->SetEulerAngles({0, 90, 0});
+    test.Step();
+    orbit->Init(machine->transform());
+    const float chaseBefore = chase->distance, orbitBefore = orbit->distance;
+    auto* view = machine->AddComponent<ChaseViewDistance>();
+    view->orbitYaw = 70;
+    view->orbitDistance = 24;
+    test.Step();
+    EXPECT_FLOAT_EQ(orbit->x, 160);
+    EXPECT_FLOAT_EQ(orbit->distance, 24);
+    ASSERT_TRUE(orbit->startPosition);
+    EXPECT_NEAR(orbit->startPosition->eulerAngles().y, 160, 0.01f) << "the view eases back there";
+    EXPECT_FLOAT_EQ(chase->distance, view->distance);
+
+    Destroy(machine);
+    test.Step();
+    EXPECT_FLOAT_EQ(chase->distance, chaseBefore);
+    EXPECT_FLOAT_EQ(orbit->distance, orbitBefore);
 }

@@ -1,7 +1,16 @@
+#include "cameras/CameraMarkers.h"
+#include "cameras/CameraOrbit.h"
 #include "gui/GUIController.h"
 #include "machines/MachineRig.h"
 #include "machines/hauler/TrackControl.h"
+#include "platform/core/Instantiate.h"
+#include "platform/core/Resources.h"
+#include "platform/render/Camera.h"
+#include "support/FlatGround.h"
+#include "support/ShippedContent.h"
 #include "support/TestWorld.h"
+#include "vehicles/CarController.h"
+#include "vehicles/physics/VehicleCamera.h"
 
 #include <gtest/gtest.h>
 
@@ -67,4 +76,53 @@ TEST(TrackControl, TipSwitchCycleAndTheStickTakingOver) {
     float held = body->currentBodyAngle;
     test.Simulate(2);
     EXPECT_FLOAT_EQ(body->currentBodyAngle, held) << "the cycle does not resume";
+}
+
+// The shipped haul truck with its body tipped all the way: both views stand back far enough
+// that the raised body is seen whole, its far end inside the picture.
+TEST(TrackControl, TippedHaulTruckIsSeenWholeInBothViews) {
+    TestWorld test;
+    testing_support::UseShippedContent();
+    testing_support::FlatGround();
+    CarController* cars = test.Make<CarController>("CarController");
+    auto* cameraObject = platform::GameObject::Create("MainCamera");
+    auto* camera = cameraObject->AddComponent<platform::Camera>();
+    cars->mainCamera = camera;
+    auto* chase = cameraObject->AddComponent<VehicleCamera>();
+    auto* orbit = cameraObject->AddComponent<CameraOrbit>();
+    platform::Template* source = platform::Resources::LoadTemplate("templates/cars/Belaz.json");
+    ASSERT_NE(source, nullptr);
+    platform::GameObject* truck =
+        platform::Instantiate(*source, {}, platform::Quaternion::identity());
+    auto* body = truck->GetComponent<TrackControl>();
+    ASSERT_TRUE(body && body->body);
+    chase->SetTarget(truck->transform());
+    chase->Init();
+    orbit->target = truck->transform();
+    orbit->Init(truck->transform());
+    test.Simulate(1);
+    body->RotateMainArm(TrackControl::BODY_ANGLE_MAX);
+
+    auto seenWhole = [&] {
+        // The body's far end, high in the air once tipped, and its hinge end.
+        for (const platform::Vector3& corner :
+             {platform::Vector3(-3.4f, 3.3f, 8.5f), platform::Vector3(3.4f, 3.3f, 8.5f),
+              platform::Vector3(-3.4f, 0, -1.3f), platform::Vector3(3.4f, 0, -1.3f)}) {
+            platform::Vector3 at = camera->WorldToViewportPoint(body->body->TransformPoint(corner));
+            if (at.z <= 0 || at.x < 0 || at.x > 1 || at.y < 0 || at.y > 1) return false;
+        }
+        return true;
+    };
+    orbit->SetEnabled(false);
+    test.Simulate(3);
+    EXPECT_TRUE(seenWhole()) << "the chase view";
+
+    // The work view frames the truck's tool point, as in work mode.
+    chase->SetEnabled(false);
+    orbit->SetEnabled(true);
+    auto* tool = truck->GetComponentInChildren<WorkToolPoint>();
+    ASSERT_NE(tool, nullptr);
+    orbit->workTool = tool->transform();
+    test.Simulate(3);
+    EXPECT_TRUE(seenWhole()) << "the work view";
 }
