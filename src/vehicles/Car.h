@@ -7,6 +7,7 @@
 #include "vehicles/DrivingMode.h"
 
 #include <functional>
+#include <optional>
 
 namespace Construction {
 
@@ -25,13 +26,17 @@ public:
     VisualContentStorage* ContentStorage() const { return carContentStorage.get(); }
     platform::Transform* FloorTransform() const { return floorTransform.get(); }
 
-    /// Stores the machine's mode-change reaction, replacing any previous one.
+    /// Stores the machine's mode-change reaction, replacing any previous one. A mode the
+    /// vehicle was put in before (a mission that starts at work sets it before the machine
+    /// starts) is told to the reaction at once, so the machine never misses it.
     void SetChangeModeFunc(std::function<void(DrivingMode)> func) {
         onChangeMode = std::move(func);
+        if (onChangeMode && mode_) onChangeMode(*mode_);
     }
     void ClearChangeModeFunc() { onChangeMode = nullptr; }
-    /// Runs the mode-change reaction, if one is set.
+    /// Remembers the mode and runs the mode-change reaction, if one is set.
     void ChangeDriveMode(DrivingMode mode) {
+        mode_ = mode;
         if (onChangeMode) onChangeMode(mode);
     }
     /// Presses the on-screen handbrake for two seconds (starts a new routine each call).
@@ -39,6 +44,7 @@ public:
 
 private:
     platform::Routine HandbrakeRoutine();
+    std::optional<DrivingMode> mode_; ///< the last mode the vehicle was put in, if any
 };
 
 } // namespace Construction
