@@ -10,8 +10,8 @@ lies in the site's south-west quarter, west of the road's end, and leaves the qu
 x = +10 and south of z = 310 to the tower block contract. Three missions:
 
 1. The piling rig drives up the north road to the site, lines up facing west at the east end
-   of the pile row and drills the three piles, east to west (3.5 m apart): its drill hangs
-   3.05 m ahead of the rig's centre, so it moves 3.5 m west between two piles.
+   of the pile row and drills the three piles, east to west (4.5 m apart): its drill hangs
+   3.05 m ahead of the rig's centre, so it moves 4.5 m west between two piles.
 2. The mixer truck drives to the row's west end and along it to the line-up mark, facing east
    with its chute over the row; it backs up west along the row and pours each pile cap. The
    caps are low forms that the truck straddles (its wheels pass either side), and the concrete
@@ -24,7 +24,7 @@ x = +10 and south of z = 310 to the tower block contract. Three missions:
 import math
 
 ROW_Z = 310.0                    # the pile row's centre line
-PILES_X = (-4.0, -7.5, -11.0)    # east to west, in drilling and pouring order
+PILES_X = (-4.0, -8.5, -13.0)    # east to west, in drilling and pouring order
 DRILL_AHEAD = 3.05               # m from the rig's centre to its drill
 RIG_SPAWN = (0.0, 262.0, 0.0)    # on the north road, facing the site
 RIG_APPROACH = (7.0, ROW_Z)      # east of the row: the rig turns west here
@@ -35,7 +35,10 @@ MIXER_SPAWN = (0.0, 258.0, 0.0)
 # leaves it at its north point, heading east along the row to the line-up mark.
 MIXER_LOOP_CENTRE = (-20.0, ROW_Z - 13.0)
 MIXER_LOOP_RADIUS = 13.0
-MIXER_LINE_UP = (PILES_X[0] + CHUTE_BEHIND + 2.0, ROW_Z)
+MIXER_ROW = (-10.0, ROW_Z)       # a mark on the row the truck straightens up over
+# Where the truck stops: its chute then pours just short of the first cap, and backing up a
+# little puts the stream in it.
+MIXER_LINE_UP = (PILES_X[0] + CHUTE_BEHIND + 0.9, ROW_Z)
 CAP_SIZE = 1.5                   # m: the wheels (2.1 m apart) pass either side of a cap
 CAP_HEIGHT = 0.5
 
@@ -259,6 +262,7 @@ def contract(gw, heights):
             MIXER_LOOP_CENTRE[0] + math.sin(angle) * MIXER_LOOP_RADIUS,
             MIXER_LOOP_CENTRE[1] + math.cos(angle) * MIXER_LOOP_RADIUS))
     mixer_children += [
+        _marker(gw, heights, "MixerRow", *MIXER_ROW),
         _marker(gw, heights, "MixerLineUp", lx, lz),
         # The line-up mark: a painted bar across the row where the truck's front wheels stop.
         gw.box("LineUpMark", [lx + 3.3, gw.height_at(heights, lx, lz) + 0.03, lz],
