@@ -26,6 +26,7 @@ import math
 ROW_Z = 310.0                    # the pile row's centre line
 PILES_X = (-4.0, -8.5, -13.0)    # east to west, in drilling and pouring order
 DRILL_AHEAD = 3.05               # m from the rig's centre to its drill
+STAKE_OFFSET = 2.6              # m north of a pile's centre: clear of the rig's tracks
 RIG_SPAWN = (0.0, 262.0, 0.0)    # on the north road, facing the site
 RIG_APPROACH = (7.0, ROW_Z)      # east of the row: the rig turns west here
 
@@ -87,7 +88,13 @@ def _drill_zone(gw, heights, number, x, z):
             "transform": {"position": gw.r3([x, gw.height_at(heights, x, z), z])},
             "components": [{"type": "BoxCollider", "isTrigger": True, "size": [2.4, 1, 2.4]},
                            {"type": "DrillZone"}],
-            "children": [depth, ring, hole]}
+            # A survey stake beside the ring, north of the rig's lane: it stands above the
+            # rig's tracks in the chase view, where the flat ring is hidden by the machine.
+            "children": [depth, ring, hole,
+                         gw.box("Stake", [0, 0.75, STAKE_OFFSET], [0.08, 1.5, 0.08], gw.ORANGE,
+                                shadows=False),
+                         gw.box("StakeTop", [0, 1.45, STAKE_OFFSET], [0.1, 0.2, 0.1], PAINT,
+                                shadows=False)]}
 
 
 def _pile_cap_form(gw, number, surface_id=None, top_id=None, filled=False):
