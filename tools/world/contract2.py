@@ -97,7 +97,7 @@ def _drill_zone(gw, heights, number, x, z):
                                 shadows=False)]}
 
 
-def _pile_cap_form(gw, number, surface_id=None, top_id=None, filled=False):
+def _pile_cap_form(gw, surface_id=None, top_id=None, filled=False):
     """A pile cap's form: four low boards round the bored pile's head, and the concrete that
     rises in it (at its top when `filled`)."""
     s, h, t = CAP_SIZE, CAP_HEIGHT, 0.08
@@ -135,13 +135,13 @@ def _pile_cap(gw, heights, number, x, z):
                  "concreteSurfaceMaxPos": "#%sTop" % cap_id, "fillSpeedOneBySec": 0.1}]}
     return {"name": "PileCap%d" % number,
             "transform": {"position": gw.r3([x, gw.height_at(heights, x, z), z])},
-            "children": [_pile_cap_form(gw, number, cap_id + "Surface", cap_id + "Top"), zone]}
+            "children": [_pile_cap_form(gw, cap_id + "Surface", cap_id + "Top"), zone]}
 
 
 def _finished_cap(gw, heights, number, x, z):
     return {"name": "FinishedCap%d" % number,
             "transform": {"position": gw.r3([x, gw.height_at(heights, x, z), z])},
-            "children": [_pile_cap_form(gw, number, filled=True)]}
+            "children": [_pile_cap_form(gw, filled=True)]}
 
 
 def _cage(gw, name, length=4.0, side=0.8, obj_id=None, components=None, pos=(0, 0, 0),
