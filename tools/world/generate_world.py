@@ -30,6 +30,7 @@ import contract6
 import contract4
 import contract5
 import contract3
+import contract2
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 CONTENT = os.path.join(ROOT, "content")
@@ -907,12 +908,14 @@ def sites(heights):
     dump += fence_line((x0, 120), (x0, z1), heights, "F")
     out.append(group("DumpSite", [0, 0, 0], dump))
 
-    # Tower block: foundations, formwork, stacked panels, the tower crane's base.
+    # Tower block: foundations, formwork, stacked panels, the tower crane's base. The formwork
+    # and the bricks stand along the west edge, clear of the pile row west of the road's end
+    # and of the mixer's way round it (contract2.py).
     tower = [g("foundation", 0, 330, 0, "Foundations"), g("crane_base", 26, 318, 0, "CraneBase"),
-             g("formwork", -28, 300, 0, "FormworkA"), g("formwork", -28, 316, 0, "FormworkB"),
-             g("formwork", -28, 332, 0, "FormworkC"),
+             g("formwork", -32, 326, 0, "FormworkA"), g("formwork", -32, 340, 0, "FormworkB"),
+             g("formwork", -32, 354, 0, "FormworkC"),
              g("panel_stack", 30, 296, 90), g("panel_stack", 30, 288, 90),
-             g("brick_pallet", -10, 300), g("brick_pallet", -8, 302), g("cabin", 38, 350, 0),
+             g("brick_pallet", -40, 290), g("brick_pallet", -38, 292), g("cabin", 38, 350, 0),
              g("lamp_post", 20, 290, 200)]
     out.append(group("TowerBlock", [0, 0, 0], tower))
 
@@ -1406,6 +1409,8 @@ def main():
                contract5.contract(sys.modules[__name__], heights))
     write_json(os.path.join(CONTENT, "templates", "contracts", "contract3.json"),
                contract3.contract(sys.modules[__name__], heights))
+    write_json(os.path.join(CONTENT, "templates", "contracts", "contract2.json"),
+               contract2.contract(sys.modules[__name__], heights))
 
     net = build_network()
     scene_path = os.path.join(CONTENT, "scenes", "Construction_Map.json")
