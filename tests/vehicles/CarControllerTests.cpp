@@ -206,8 +206,9 @@ TEST(CarController, SwitchIsRefusedWhileBlockedAndSetAlwaysApplies) {
     EXPECT_EQ(world.ShownScreen(), 1);
     world.cars->SetDrivingMode(DrivingMode::DriveMode, true);
     EXPECT_TRUE(world.cars->BlockedDriveMode());
-    EXPECT_EQ(reactions, (std::vector<DrivingMode>{DrivingMode::DriveMode, DrivingMode::WorkMode,
-                                                   DrivingMode::DriveMode}));
+    // The first reaction is the mode the spawn set, told when the reaction was registered.
+    EXPECT_EQ(reactions, (std::vector<DrivingMode>{DrivingMode::DriveMode, DrivingMode::DriveMode,
+                                                   DrivingMode::WorkMode, DrivingMode::DriveMode}));
 }
 
 TEST(CarController, HideDrivingModeOnlyHidesTheGeneralControls) {
