@@ -230,6 +230,11 @@ def _cage_formwork(gw, heights):
                                                     (w + 0.4, d + 0.4)), load]}
 
 
+# The arrow's way from the north road's end to the rig's first stand (the mixer's line-up is
+# reached round the row's west end, as its briefing says, so it gets no straight lead).
+GOAL_SPURS = [("TOWER", (PILES_X[0] + DRILL_AHEAD, ROW_Z), 4.0)]
+
+
 def contract(gw, heights):
     # 1. The piles.
     piles = [_drill_zone(gw, heights, i + 1, x, ROW_Z) for i, x in enumerate(PILES_X)]

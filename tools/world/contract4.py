@@ -43,6 +43,10 @@ RENDER = [0.86, 0.83, 0.76, 1]
 RENDER_ACCENT = [0.70, 0.40, 0.28, 1]
 
 
+# The arrow's ways from the north road's end into the panel yard and onto the pump's stand.
+GOAL_SPURS = [("TOWER", PANEL_YARD, 6.0), ("TOWER", PUMP_STAND, 8.0)]
+
+
 def gw():
     import generate_world  # the map's helpers; imported late, as this module is imported there
     return generate_world

@@ -1244,7 +1244,7 @@ DUMP_REACH_SIZE = 10.0
 # The road point each reach zone hangs from, the zone's centre and the zone's size.
 GOAL_SPURS = [("PIT", WORK_SPOT, REACH_SIZE), ("PIT", LOAD_SPOT, REACH_SIZE),
               ("DUMP", DUMP_REACH, DUMP_REACH_SIZE)]
-GOAL_SPURS += contract3.GOAL_SPURS
+GOAL_SPURS += contract3.GOAL_SPURS + contract2.GOAL_SPURS + contract4.GOAL_SPURS
 EXCAVATOR_SPAWN = (190, 140, 0)      # on the pit access road, 32 m short of the work spot
 LOAD_SPAWN = (181, 140, 0)           # beside the access road, 32 m short of the loading spot
 TRUCK_SPAWN = (212, 110, 90)         # on the haul road from the pit, facing the dump site
