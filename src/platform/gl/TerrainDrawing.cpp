@@ -169,12 +169,36 @@ void TerrainDrawing::Collect() {
         gpu.seen = false;
     active_.clear();
     if (World* world = World::CurrentOrNull()) {
-        for (const auto& object : world->objects()) {
-            if (!object || !object->activeInHierarchy()) continue;
-            auto* terrain = object->GetComponent<Terrain>();
-            if (terrain && terrain->isActiveAndEnabled() && terrain->terrainData())
+        // Looking for terrains among every component of a scene of thousands of objects
+        // costs a good part of a millisecond a frame: the objects that hold one are kept, and
+        // looked for again only when objects or components came or went (or one kept is
+        // gone), and every so often in case one was swapped for another within a frame.
+        size_t components = 0;
+        for (const auto& object : world->objects())
+            if (object) components += object->components().size();
+        bool gone = std::any_of(candidates_.begin(), candidates_.end(),
+                                [](const Ref<Terrain>& terrain) { return !terrain; });
+        if (gone || ++sinceScan_ >= kRescanFrames || world != scannedWorld_ ||
+            world->objects().size() != scannedObjects_ || components != scannedComponents_) {
+            candidates_.clear();
+            for (const auto& object : world->objects())
+                if (object)
+                    if (auto* terrain = object->GetComponent<Terrain>())
+                        candidates_.emplace_back(terrain);
+            scannedWorld_ = world;
+            scannedObjects_ = world->objects().size();
+            scannedComponents_ = components;
+            sinceScan_ = 0;
+        }
+        for (const Ref<Terrain>& ref : candidates_) {
+            Terrain* terrain = ref.get();
+            if (terrain && terrain->gameObject()->activeInHierarchy() &&
+                terrain->isActiveAndEnabled() && terrain->terrainData())
                 active_.push_back(terrain);
         }
+    } else {
+        candidates_.clear();
+        scannedWorld_ = nullptr;
     }
     for (Terrain* terrain : active_) {
         GpuTerrain& gpu = terrains_[terrain];

@@ -15,6 +15,7 @@ namespace platform {
 class Terrain;
 class TerrainData;
 class Texture2D;
+class World;
 struct RenderStats;
 
 /// The GPU side of the terrains (used by the OpenGL renderer). Each terrain is one vertex
@@ -181,6 +182,12 @@ private:
 
     std::unordered_map<const Terrain*, GpuTerrain> terrains_;
     std::vector<Terrain*> active_;
+    /// The terrains of the world as last looked for (see Collect), in the world's order.
+    std::vector<Ref<Terrain>> candidates_;
+    const World* scannedWorld_ = nullptr;
+    size_t scannedObjects_ = 0, scannedComponents_ = 0;
+    int sinceScan_ = 0;
+    static constexpr int kRescanFrames = 30;
     std::vector<int> changed_;
     std::vector<ChunkScratch> scratch_;
     std::vector<float> staging_;

@@ -16,6 +16,7 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture2D.h"
 #include "platform/ui/UiContext.h"
@@ -524,6 +525,78 @@ TEST_F(GlRendererTest, TerrainEditsReachTheScreen) {
     EXPECT_GT(painted.r, painted.g) << "layer 1 is dirt";
     Color east = PixelAt(target, camera->WorldToScreenPoint({54, 0, 20}));
     EXPECT_GT(east.g, east.r) << "the east half is untouched";
+}
+
+// The renderer keeps the objects that hold a terrain from frame to frame: a terrain must
+// still show and go as its component and object come, go, switch off and on, whether
+// objects are made in that frame or not.
+TEST_F(GlRendererTest, TerrainsShowAndGoWithTheirComponentsAndObjects) {
+    auto data = std::make_shared<TerrainData>();
+    data->SetHeightmapResolution(33);
+    data->SetSize({32, 10, 32});
+    RenderTexture target(32, 32);
+    Camera* camera = MakeCamera(target);
+    camera->orthographic = true;
+    camera->orthographicSize = 16;
+    camera->transform()->SetPosition({16, 50, 16});
+    camera->transform()->SetEulerAngles({90, 0, 0});
+    auto* first = GameObject::Create("First");
+    auto* second = GameObject::Create("Second");
+    auto ground = [&] {
+        test.Step();
+        renderer->Render(test.world());
+        Color seen = PixelAt(target, camera->WorldToScreenPoint({16, 0, 16}));
+        return !Near(seen, Color(0, 0, 0.5f, 1));
+    };
+    EXPECT_FALSE(ground()) << "no terrain yet";
+    Terrain* terrain = first->AddComponent<Terrain>();
+    terrain->SetTerrainData(data);
+    EXPECT_TRUE(ground()) << "added to an object that was already there";
+    first->SetActive(false);
+    EXPECT_FALSE(ground()) << "its object switched off";
+    first->SetActive(true);
+    EXPECT_TRUE(ground()) << "and on again";
+    terrain->SetEnabled(false);
+    EXPECT_FALSE(ground()) << "the component switched off";
+    terrain->SetEnabled(true);
+    EXPECT_TRUE(ground());
+    // Gone and another made in one frame: as many components as before.
+    DestroyImmediate(terrain);
+    second->AddComponent<Terrain>()->SetTerrainData(data);
+    EXPECT_TRUE(ground()) << "the other object's terrain";
+    DestroyImmediate(second);
+    EXPECT_FALSE(ground()) << "its object gone";
+}
+
+// The sky is a gradient from the horizon to the top colour, with the sun's disc and a glow
+// around it where the sun is.
+TEST_F(GlRendererTest, TheSkyShowsTheSunWhereItIs) {
+    RenderTexture target(96, 96);
+    Camera* camera = MakeCamera(target);
+    camera->clearFlags = CameraClearFlags::Skybox;
+    camera->transform()->SetEulerAngles({-30, 0, 0}); // looking 30 degrees up, along +z
+    auto* sun = test.Make<Light>("Sun");
+    sun->transform()->SetEulerAngles({30, 180, 0}); // shining down from there towards us
+    sun->color = Color::white();
+    sun->intensity = 1;
+    sun->shadows = false;
+    test.Step();
+    renderer->Render(test.world());
+    const RenderSettings& settings = RenderSettings::active();
+    auto at = [&](const Vector3& direction) {
+        return PixelAt(target, camera->WorldToScreenPoint(direction * 100));
+    };
+    auto brightness = [](const Color& c) { return c.r + c.g + c.b; };
+    Vector3 toSun = -sun->transform()->forward();
+    Color disc = at(toSun);
+    Color glow = at(Quaternion::AngleAxis(6, Vector3::up()) * toSun);
+    Color away = at(Quaternion::AngleAxis(-25, Vector3::up()) * toSun);
+    EXPECT_GT(brightness(disc), 2.9f) << "the disc is white";
+    EXPECT_GT(brightness(glow), brightness(away) + 0.05f) << "a glow around it";
+    EXPECT_LT(brightness(glow), brightness(disc) - 0.3f) << "fainter than the disc";
+    Color top = settings.skyTopColor, horizon = settings.skyHorizonColor;
+    EXPECT_LT(away.b, horizon.b + 0.02f);
+    EXPECT_GT(away.b, top.b - 0.02f) << "between the horizon's colour and the top's";
 }
 
 TEST_F(GlRendererTest, WindowTurnsKeysAndFocusIntoTheGamesEvents) {
