@@ -66,7 +66,13 @@ void UploadInstances(GlRenderer::State& s) {
     if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, s.instances.data());
 }
 
-int MaterialIndex(std::vector<Material>& materials, const Material& material) {
+int MaterialIndex(std::vector<Material>& materials, const Material& material, int hint) {
+    // The renderers come in the same order every frame, so the distinct materials mostly
+    // do too: the index a renderer had last frame is tried first. Looks in the list are
+    // distinct, so a match there is the one the search would find.
+    if (hint >= 0 && hint < static_cast<int>(materials.size()) &&
+        materials[hint].SameLook(material))
+        return hint;
     for (size_t i = 0; i < materials.size(); ++i)
         if (materials[i].SameLook(material)) return static_cast<int>(i);
     materials.push_back(material);
@@ -79,9 +85,8 @@ int MaterialIndex(std::vector<Material>& materials, const Material& material) {
 /// was when it last counted as moved, so that the rounding noise of a resting body does not
 /// count, while a slow creep does once it adds up. `where` gets that place: still casters
 /// are drawn into the kept shadow map there.
-bool Moving(GlRenderer::State& s, const MeshRenderer* renderer, const Mesh* mesh,
-            const Matrix4x4& model, const Matrix4x4*& where) {
-    Motion& motion = s.motion[renderer];
+bool Moving(GlRenderer::State& s, Motion& motion, const Mesh* mesh, const Matrix4x4& model,
+            const Matrix4x4*& where) {
     bool same =
         motion.lastSeen != 0 && motion.mesh == mesh && motion.meshVersion == mesh->version();
     for (int i = 0; same && i < 16; ++i)
@@ -134,10 +139,11 @@ void CollectItems(GlRenderer::State& s) {
             scale = std::max(scale, std::sqrt(axis.x * axis.x + axis.y * axis.y + axis.z * axis.z));
         }
         const Matrix4x4* still = nullptr;
-        bool moving = Moving(s, renderer, mesh, model, still);
-        s.items.push_back({mesh, MaterialIndex(s.materials, renderer->material),
-                           renderer->castShadows, renderer, moving, still, model,
-                           model.MultiplyPoint3x4(gpu.boundsCentre),
+        Motion& motion = s.motion[renderer];
+        bool moving = Moving(s, motion, mesh, model, still);
+        motion.material = MaterialIndex(s.materials, renderer->material, motion.material);
+        s.items.push_back({mesh, motion.material, renderer->castShadows, renderer, moving, still,
+                           model, model.MultiplyPoint3x4(gpu.boundsCentre),
                            gpu.boundsExtents.magnitude() * scale});
     }
     std::stable_sort(s.items.begin(), s.items.end(), [&](const DrawItem& a, const DrawItem& b) {

@@ -137,6 +137,31 @@ TEST_F(GlRendererTest, RenderersWithTheSameMeshAndMaterialShareOneDrawCall) {
     EXPECT_LE(renderer->stats().drawCalls, 3) << "one per batch, plus at most the UI";
 }
 
+// The renderer remembers where each renderer's material was in last frame's list: materials
+// that change, swap or move up the list must still be drawn as they are now.
+TEST_F(GlRendererTest, MaterialsThatChangeBetweenFramesDrawAsTheyAreNow) {
+    RenderTexture target(64, 64);
+    Camera* camera = MakeCamera(target);
+    camera->transform()->SetPosition({0, 0, -10});
+    MeshRenderer* left = MakeCube({-2, 0, 0}, Color::red());
+    MeshRenderer* right = MakeCube({2, 0, 0}, Color::green());
+    auto colours = [&](const Color& a, const Color& b) {
+        test.Step();
+        renderer->Render(test.world());
+        return Near(PixelAt(target, camera->WorldToScreenPoint({-2, 0, -0.5f})), a) &&
+               Near(PixelAt(target, camera->WorldToScreenPoint({2, 0, -0.5f})), b);
+    };
+    EXPECT_TRUE(colours(Color::red(), Color::green()));
+    left->material.color = Color::green();
+    right->material.color = Color::red();
+    EXPECT_TRUE(colours(Color::green(), Color::red())) << "swapped";
+    left->material.color = Color::blue();
+    EXPECT_TRUE(colours(Color::blue(), Color::red())) << "a new one";
+    right->material.color = Color::blue();
+    EXPECT_TRUE(colours(Color::blue(), Color::blue())) << "both the same";
+    EXPECT_EQ(renderer->stats().batches, 1);
+}
+
 // A software rasteriser pays for every vertex it is given, so meshes out of the view are
 // left out; what decides is where the geometry is, not where its object stands.
 TEST_F(GlRendererTest, OnlyMeshesInTheViewAreDrawn) {

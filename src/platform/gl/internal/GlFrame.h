@@ -161,6 +161,7 @@ struct Motion {
     uint64_t meshVersion = 0;
     uint64_t lastMoved = 0; ///< frame it last moved (0: never since it was first seen)
     uint64_t lastSeen = 0;
+    int material = -1; ///< its index among last frame's distinct materials
 };
 
 /// What the kept shadow map of the still casters was drawn from.
@@ -291,7 +292,7 @@ namespace glframe {
 GpuMesh* UploadMesh(GlRenderer::State& s, Mesh* mesh);
 void BindInstances(GlRenderer::State& s, int firstInstance);
 void UploadInstances(GlRenderer::State& s);
-int MaterialIndex(std::vector<Material>& materials, const Material& material);
+int MaterialIndex(std::vector<Material>& materials, const Material& material, int hint = -1);
 void CollectItems(GlRenderer::State& s);
 void BuildBatches(GlRenderer::State& s, const ViewPlanes* view, BatchKind kind,
                   std::vector<Batch>& batches, const Vector3& eye = Vector3::zero());
