@@ -162,6 +162,58 @@ TEST_F(GlRendererTest, MaterialsThatChangeBetweenFramesDrawAsTheyAreNow) {
     EXPECT_EQ(renderer->stats().batches, 1);
 }
 
+// Spheres small on the screen are drawn with fewer triangles, and look as the full ones do;
+// near ones keep every triangle.
+TEST_F(GlRendererTest, FarSpheresAreDrawnCoarserAndLookTheSame) {
+    RenderTexture target(160, 120);
+    Camera* camera = MakeCamera(target);
+    auto* sun = test.Make<Light>("Sun");
+    sun->transform()->SetEulerAngles({40, 30, 0});
+    sun->shadows = false;
+    // The same shape as a mesh of its own, which is always drawn as it is.
+    Mesh* sphere = PrimitiveMesh::Get("sphere");
+    Mesh* copy = Mesh::Create("Sphere copy");
+    copy->SetVertices(sphere->vertices());
+    copy->SetNormals(sphere->normals());
+    copy->SetUV(sphere->uv());
+    copy->SetTriangles(sphere->triangles());
+    MeshRenderer* ball = MakeCube({0, 0, 0}, Color(0.3f, 0.7f, 0.2f, 1), 4);
+    ball->material.lit = true;
+    auto* filter = ball->GetComponent<MeshFilter>();
+    auto draw = [&](Mesh* mesh, float distance, Texture2D& picture) {
+        filter->SetSharedMesh(mesh);
+        camera->transform()->SetPosition({0, 0, -distance});
+        test.Step();
+        renderer->Render(test.world());
+        EXPECT_TRUE(target.ReadPixels(picture));
+        return renderer->stats().triangles;
+    };
+    // Radius 2 m: 15 pixels at about 14 m with this camera's 60 degrees over 120 rows.
+    for (float distance : {15.0f, 40.0f}) {
+        Texture2D coarse, full;
+        int coarseTriangles = draw(sphere, distance, coarse);
+        int fullTriangles = draw(copy, distance, full);
+        EXPECT_EQ(fullTriangles, static_cast<int>(sphere->triangles().size() / 3));
+        EXPECT_LT(coarseTriangles, fullTriangles / 2) << distance << " m";
+        int differing = 0;
+        for (int y = 0; y < full.height(); ++y)
+            for (int x = 0; x < full.width(); ++x) {
+                Color a = coarse.GetPixel(x, y), b = full.GetPixel(x, y);
+                differing +=
+                    std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 0.06f;
+            }
+        // Only pixels on the outline, which moves by a fraction of a pixel, may turn: at most
+        // half of them.
+        const float radius = 2 * 60 / (2 * std::tan(30 * 3.14159265f / 180)) / distance;
+        EXPECT_LE(differing, 3.14159265f * radius) << distance << " m";
+    }
+    Texture2D near;
+    EXPECT_EQ(draw(sphere, 5, near), static_cast<int>(sphere->triangles().size() / 3))
+        << "a near sphere keeps every triangle";
+    filter->SetSharedMesh(nullptr);
+    Mesh::Release(copy);
+}
+
 // A software rasteriser pays for every vertex it is given, so meshes out of the view are
 // left out; what decides is where the geometry is, not where its object stands.
 TEST_F(GlRendererTest, OnlyMeshesInTheViewAreDrawn) {
