@@ -66,7 +66,13 @@ void UploadInstances(GlRenderer::State& s) {
     if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, s.instances.data());
 }
 
-int MaterialIndex(std::vector<Material>& materials, const Material& material) {
+int MaterialIndex(std::vector<Material>& materials, const Material& material, int hint) {
+    // The renderers come in the same order every frame, so the distinct materials mostly
+    // do too: the index a renderer had last frame is tried first. Looks in the list are
+    // distinct, so a match there is the one the search would find.
+    if (hint >= 0 && hint < static_cast<int>(materials.size()) &&
+        materials[hint].SameLook(material))
+        return hint;
     for (size_t i = 0; i < materials.size(); ++i)
         if (materials[i].SameLook(material)) return static_cast<int>(i);
     materials.push_back(material);
@@ -79,9 +85,8 @@ int MaterialIndex(std::vector<Material>& materials, const Material& material) {
 /// was when it last counted as moved, so that the rounding noise of a resting body does not
 /// count, while a slow creep does once it adds up. `where` gets that place: still casters
 /// are drawn into the kept shadow map there.
-bool Moving(GlRenderer::State& s, const MeshRenderer* renderer, const Mesh* mesh,
-            const Matrix4x4& model, const Matrix4x4*& where) {
-    Motion& motion = s.motion[renderer];
+bool Moving(GlRenderer::State& s, Motion& motion, const Mesh* mesh, const Matrix4x4& model,
+            const Matrix4x4*& where) {
     bool same =
         motion.lastSeen != 0 && motion.mesh == mesh && motion.meshVersion == mesh->version();
     for (int i = 0; same && i < 16; ++i)
@@ -134,10 +139,11 @@ void CollectItems(GlRenderer::State& s) {
             scale = std::max(scale, std::sqrt(axis.x * axis.x + axis.y * axis.y + axis.z * axis.z));
         }
         const Matrix4x4* still = nullptr;
-        bool moving = Moving(s, renderer, mesh, model, still);
-        s.items.push_back({mesh, MaterialIndex(s.materials, renderer->material),
-                           renderer->castShadows, renderer, moving, still, model,
-                           model.MultiplyPoint3x4(gpu.boundsCentre),
+        Motion& motion = s.motion[renderer];
+        bool moving = Moving(s, motion, mesh, model, still);
+        motion.material = MaterialIndex(s.materials, renderer->material, motion.material);
+        s.items.push_back({mesh, motion.material, renderer->castShadows, renderer, moving, still,
+                           model, model.MultiplyPoint3x4(gpu.boundsCentre),
                            gpu.boundsExtents.magnitude() * scale});
     }
     std::stable_sort(s.items.begin(), s.items.end(), [&](const DrawItem& a, const DrawItem& b) {
@@ -151,16 +157,60 @@ void CollectItems(GlRenderer::State& s) {
     s.stats->renderers += static_cast<int>(s.items.size());
 }
 
+/// The built-in sphere's shape with fewer segments and rings: the same size, texture
+/// coordinates and winding (clockwise seen from outside), for spheres small on the screen.
+Mesh* MakeCoarseSphere() {
+    constexpr int kRings = 10, kSegments = 16;
+    constexpr float kPi = 3.14159265358979f;
+    std::vector<Vector3> vertices, normals;
+    std::vector<Vector2> uv;
+    for (int ring = 0; ring <= kRings; ++ring) {
+        float theta = kPi * static_cast<float>(ring) / kRings - kPi / 2;
+        for (int segment = 0; segment <= kSegments; ++segment) {
+            float angle = 2 * kPi * static_cast<float>(segment) / kSegments;
+            Vector3 normal(std::cos(theta) * std::cos(angle), std::sin(theta),
+                           std::cos(theta) * std::sin(angle));
+            vertices.push_back(normal * 0.5f);
+            normals.push_back(normal);
+            uv.emplace_back(static_cast<float>(segment) / kSegments,
+                            static_cast<float>(ring) / kRings);
+        }
+    }
+    std::vector<int32_t> triangles;
+    auto triangle = [&](int a, int b, int c) {
+        Vector3 normal = Vector3::Cross(vertices[b] - vertices[a], vertices[c] - vertices[a]);
+        if (normal.sqrMagnitude() < 1e-14f) return; // the poles' slivers
+        // Turned so that the cross product of the edges points out, as the primitives are.
+        Vector3 centre = (vertices[a] + vertices[b] + vertices[c]) / 3.0f;
+        if (Vector3::Dot(normal, centre) < 0) std::swap(b, c);
+        triangles.insert(triangles.end(), {a, b, c});
+    };
+    for (int ring = 0; ring < kRings; ++ring)
+        for (int segment = 0; segment < kSegments; ++segment) {
+            int a = ring * (kSegments + 1) + segment, c = a + kSegments + 1;
+            triangle(a, a + 1, c + 1);
+            triangle(a, c + 1, c);
+        }
+    Mesh* mesh = Mesh::Create("sphere (coarse)");
+    mesh->SetVertices(std::move(vertices));
+    mesh->SetNormals(std::move(normals));
+    mesh->SetUV(std::move(uv));
+    mesh->SetTriangles(std::move(triangles));
+    mesh->RecalculateBounds();
+    return mesh;
+}
+
 /// Groups the items a view sees into batches of one mesh and one material; their model
 /// matrices go on the frame's instance list. Without a view every item is kept; for the
 /// shadow map only the opaque casters (still or moving, as `kind` asks) at least
 /// shadowMinRadius in size are. A camera's transparent items come last, back to front from
 /// `eye`: only neighbours in that order share a batch.
 void BuildBatches(GlRenderer::State& s, const ViewPlanes* view, BatchKind kind,
-                  std::vector<Batch>& batches, const Vector3& eye) {
+                  std::vector<Batch>& batches, const Vector3& eye, float pixelsPerMetre) {
     batches.clear();
     s.visible.clear();
     s.orderInput.clear();
+    bool coarse = false; ///< a sphere is drawn coarse: the groups by mesh are to be made again
     for (size_t i = 0; i < s.items.size(); ++i) {
         const DrawItem& item = s.items[i];
         bool transparent = s.materials[item.material].transparent;
@@ -171,8 +221,38 @@ void BuildBatches(GlRenderer::State& s, const ViewPlanes* view, BatchKind kind,
         // A mesh wholly outside the view costs its vertices and, on a software rasteriser,
         // a good share of the frame: the trees of the whole map, for one.
         if (view && view->SphereOutside(item.centre, item.radius)) continue;
+        Mesh* mesh = item.mesh;
+        // The sphere's own radius is its box's sphere's divided by the square root of 3.
+        if (mesh == s.sphere && pixelsPerMetre > 0 &&
+            item.radius * 0.57735f * pixelsPerMetre <=
+                kCoarseSphereMaxPixels * std::max((item.centre - eye).magnitude(), 1e-3f)) {
+            if (!s.coarseSphere) s.coarseSphere = MakeCoarseSphere();
+            mesh = s.coarseSphere;
+            coarse = true;
+        }
         s.visible.push_back(static_cast<int>(i));
-        s.orderInput.push_back({item.mesh, item.material, transparent, item.centre});
+        s.orderInput.push_back({mesh, item.material, transparent, item.centre});
+    }
+    if (coarse) {
+        // Items come grouped by material and mesh: put the coarse spheres of a material
+        // together again, so that they still go in one call.
+        s.order.resize(s.orderInput.size());
+        for (size_t i = 0; i < s.order.size(); ++i)
+            s.order[i] = static_cast<int>(i);
+        std::stable_sort(s.order.begin(), s.order.end(), [&](int a, int b) {
+            const DrawOrderItem &x = s.orderInput[a], &y = s.orderInput[b];
+            if (x.transparent != y.transparent) return !x.transparent;
+            if (x.material != y.material) return x.material < y.material;
+            return x.mesh < y.mesh;
+        });
+        std::vector<int> visible(s.order.size());
+        std::vector<DrawOrderItem> input(s.order.size());
+        for (size_t i = 0; i < s.order.size(); ++i) {
+            visible[i] = s.visible[s.order[i]];
+            input[i] = s.orderInput[s.order[i]];
+        }
+        s.visible.swap(visible);
+        s.orderInput.swap(input);
     }
     BuildDrawOrder(s.orderInput, eye, s.order);
     for (int index : s.order) {
@@ -180,10 +260,11 @@ void BuildBatches(GlRenderer::State& s, const ViewPlanes* view, BatchKind kind,
         bool transparent = s.orderInput[index].transparent;
         // A camera's batch does not care whether its items cast shadows; the shadow map's
         // lists hold casters only.
-        if (batches.empty() || batches.back().mesh != item.mesh ||
+        Mesh* mesh = static_cast<Mesh*>(const_cast<void*>(s.orderInput[index].mesh));
+        if (batches.empty() || batches.back().mesh != mesh ||
             batches.back().material != item.material) {
             int first = static_cast<int>(s.instances.size() / 16);
-            batches.push_back({item.mesh, item.material, transparent, item.castShadows, first, 0});
+            batches.push_back({mesh, item.material, transparent, item.castShadows, first, 0});
         }
         const float* model = kind == BatchKind::StillCasters ? item.still->m : item.model.m;
         s.instances.insert(s.instances.end(), model, model + 16);

@@ -304,8 +304,13 @@ void BuildFrameBatches(GlRenderer::State& s, const SunLight& sun) {
     for (size_t i = 0; i < s.cameras.size(); ++i) {
         Camera* camera = s.cameras[i];
         ViewPlanes view(CameraViewProjection(*camera));
-        BuildBatches(s, &view, BatchKind::View, s.cameraBatches[i],
-                     camera->transform()->position());
+        // The pixels a metre across covers one metre in front of a perspective camera.
+        float pixelsPerMetre = camera->orthographic
+                                   ? 0.0f
+                                   : camera->projectionMatrix().GetRow(1).y *
+                                         static_cast<float>(camera->pixelHeight()) * 0.5f;
+        BuildBatches(s, &view, BatchKind::View, s.cameraBatches[i], camera->transform()->position(),
+                     pixelsPerMetre);
         s.stats->batches += static_cast<int>(s.cameraBatches[i].size());
     }
     UploadInstances(s);

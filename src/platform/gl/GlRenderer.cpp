@@ -1,6 +1,7 @@
 #include "platform/gl/GlRenderer.h"
 
 #include "platform/gl/internal/GlFrame.h"
+#include "platform/mesh/PrimitiveMesh.h"
 
 namespace platform {
 
@@ -68,6 +69,7 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(Window& window, std::string* erro
         !BuildProgram(s.effect, "effect", shaders::kEffectVertex, shaders::kEffectFragment, error))
         return nullptr;
 
+    s.sphere = PrimitiveMesh::Get("sphere");
     glGenBuffers(1, &s.instanceBuffer);
     glGenVertexArrays(1, &s.skyVao);
 
@@ -142,6 +144,7 @@ GlRenderer::~GlRenderer() {
         glDeleteBuffers(1, &gpu.indexBuffer);
     }
     s.terrain.Release();
+    if (s.coarseSphere) Mesh::Release(s.coarseSphere);
     glDeleteBuffers(1, &s.instanceBuffer);
     glDeleteBuffers(1, &s.effectBuffer);
     glDeleteVertexArrays(1, &s.effectVao);

@@ -169,12 +169,36 @@ void TerrainDrawing::Collect() {
         gpu.seen = false;
     active_.clear();
     if (World* world = World::CurrentOrNull()) {
-        for (const auto& object : world->objects()) {
-            if (!object || !object->activeInHierarchy()) continue;
-            auto* terrain = object->GetComponent<Terrain>();
-            if (terrain && terrain->isActiveAndEnabled() && terrain->terrainData())
+        // Looking for terrains among every component of a scene of thousands of objects
+        // costs a good part of a millisecond a frame: the objects that hold one are kept, and
+        // looked for again only when objects or components came or went (or one kept is
+        // gone), and every so often in case one was swapped for another within a frame.
+        size_t components = 0;
+        for (const auto& object : world->objects())
+            if (object) components += object->components().size();
+        bool gone = std::any_of(candidates_.begin(), candidates_.end(),
+                                [](const Ref<Terrain>& terrain) { return !terrain; });
+        if (gone || ++sinceScan_ >= kRescanFrames || world != scannedWorld_ ||
+            world->objects().size() != scannedObjects_ || components != scannedComponents_) {
+            candidates_.clear();
+            for (const auto& object : world->objects())
+                if (object)
+                    if (auto* terrain = object->GetComponent<Terrain>())
+                        candidates_.emplace_back(terrain);
+            scannedWorld_ = world;
+            scannedObjects_ = world->objects().size();
+            scannedComponents_ = components;
+            sinceScan_ = 0;
+        }
+        for (const Ref<Terrain>& ref : candidates_) {
+            Terrain* terrain = ref.get();
+            if (terrain && terrain->gameObject()->activeInHierarchy() &&
+                terrain->isActiveAndEnabled() && terrain->terrainData())
                 active_.push_back(terrain);
         }
+    } else {
+        candidates_.clear();
+        scannedWorld_ = nullptr;
     }
     for (Terrain* terrain : active_) {
         GpuTerrain& gpu = terrains_[terrain];
@@ -235,6 +259,7 @@ void TerrainDrawing::Rebuild(GpuTerrain& gpu, const TerrainData& data) {
     gpu.chunks = chunks;
     gpu.boxes.assign(chunks, ChunkBox{});
     gpu.ranges.assign(static_cast<size_t>(kLevelCount) * chunks, IndexRange{});
+    gpu.skirts.assign(static_cast<size_t>(kLevelCount) * chunks * 4, IndexRange{});
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER,
@@ -273,15 +298,18 @@ void TerrainDrawing::Rebuild(GpuTerrain& gpu, const TerrainData& data) {
         out += 6;
     };
     auto written = [&] { return static_cast<uint32_t>(out - indices.data()); };
+    // The grids of every level first, chunk after chunk, then the skirts of every level, the
+    // four of a chunk one after the other: a skirt is drawn only where its neighbour is drawn
+    // at another level (or not at all), and grids of neighbouring chunks still join.
     for (int level = 0; level < kLevelCount; ++level) {
         for (int chunk = 0; chunk < chunks; ++chunk) {
             IndexRange& range = gpu.ranges[static_cast<size_t>(level) * chunks + chunk];
             range.first = written();
             int x0, z0, x1, z1;
             data.ChunkSamples(chunk, x0, z0, x1, z1);
-            int cellsX = x1 - x0, cellsZ = z1 - z0, width = cellsX + 1;
-            LevelSamples(cellsX, kStrides[level], columns_);
-            LevelSamples(cellsZ, kStrides[level], rows_);
+            int width = x1 - x0 + 1;
+            LevelSamples(x1 - x0, kStrides[level], columns_);
+            LevelSamples(z1 - z0, kStrides[level], rows_);
             uint32_t base = static_cast<uint32_t>(chunk * kBlockVertices);
             auto grid = [&](int x, int z) { return base + static_cast<uint32_t>(z * width + x); };
             for (size_t r = 0; r + 1 < rows_.size(); ++r) {
@@ -293,9 +321,24 @@ void TerrainDrawing::Rebuild(GpuTerrain& gpu, const TerrainData& data) {
                     emit(i00, i01, i10, i10, i01, i11);
                 }
             }
+            range.count = written() - range.first;
+        }
+    }
+    for (int level = 0; level < kLevelCount; ++level) {
+        for (int chunk = 0; chunk < chunks; ++chunk) {
+            int x0, z0, x1, z1;
+            data.ChunkSamples(chunk, x0, z0, x1, z1);
+            int cellsX = x1 - x0, cellsZ = z1 - z0, width = cellsX + 1;
+            LevelSamples(cellsX, kStrides[level], columns_);
+            LevelSamples(cellsZ, kStrides[level], rows_);
+            uint32_t base = static_cast<uint32_t>(chunk * kBlockVertices);
+            auto grid = [&](int x, int z) { return base + static_cast<uint32_t>(z * width + x); };
             // Borders on the terrain's outline have no neighbour and get no skirt.
             bool inner[4] = {z0 > 0, z1<lastSample, x0> 0, x1 < lastSample};
             for (int edge = 0; edge < 4; ++edge) {
+                IndexRange& range = gpu.skirts[(static_cast<size_t>(level) * chunks + chunk) * 4 +
+                                               static_cast<size_t>(edge)];
+                range.first = written();
                 if (!inner[edge]) continue;
                 const std::vector<int>& along = edge == kSouth || edge == kNorth ? columns_ : rows_;
                 auto top = [&](int i) {
@@ -324,8 +367,8 @@ void TerrainDrawing::Rebuild(GpuTerrain& gpu, const TerrainData& data) {
                     else
                         emit(ta, tb, ba, tb, bb, ba);
                 }
+                range.count = written() - range.first;
             }
-            range.count = written() - range.first;
         }
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
@@ -519,10 +562,14 @@ void TerrainDrawing::SetModel(const GpuTerrain& gpu) {
 
 TerrainDrawing::Selection TerrainDrawing::Select(const GpuTerrain& gpu, const Matrix4x4* cull,
                                                  const LodView& lod,
-                                                 const std::vector<uint8_t>* only) {
-    Selection selection;
-    drawCounts_.clear();
-    drawOffsets_.clear();
+                                                 const std::vector<uint8_t>* only,
+                                                 const std::vector<uint8_t>* present) {
+    PickLevels(gpu, cull, lod, present);
+    return Emit(gpu, only);
+}
+
+void TerrainDrawing::PickLevels(const GpuTerrain& gpu, const Matrix4x4* cull, const LodView& lod,
+                                const std::vector<uint8_t>* present) {
     const TerrainData& data = *gpu.data;
     Vector3 corner = gpu.terrain->GetPosition();
     // The longer side of a cell, so that an orthographic view coarsens only where both do.
@@ -530,9 +577,11 @@ TerrainDrawing::Selection TerrainDrawing::Select(const GpuTerrain& gpu, const Ma
                      static_cast<float>(std::max(data.heightmapResolution() - 1, 1));
     Vector4 planes[6];
     if (cull) ViewPlanes(*cull, planes);
+    // The level of every chunk this pass draws, in any of its calls: a chunk's skirts depend
+    // on its neighbours' levels.
     chunkLevel_.assign(gpu.chunks, -1);
     for (int chunk = 0; chunk < gpu.chunks; ++chunk) {
-        if (only && !(*only)[chunk]) continue;
+        if (present && !(*present)[chunk]) continue;
         Vector3 min = gpu.boxes[chunk].min + corner, max = gpu.boxes[chunk].max + corner;
         if (cull && BoxOutside(planes, min, max)) continue;
         int level = 0;
@@ -553,25 +602,52 @@ TerrainDrawing::Selection TerrainDrawing::Select(const GpuTerrain& gpu, const Ma
         }
         chunkLevel_[chunk] = static_cast<int8_t>(level);
     }
-    // Level by level, so that chunks next to each other at one level join into one range.
+}
+
+TerrainDrawing::Selection TerrainDrawing::Emit(const GpuTerrain& gpu,
+                                               const std::vector<uint8_t>* only) {
+    Selection selection;
+    drawCounts_.clear();
+    drawOffsets_.clear();
+    const TerrainData& data = *gpu.data;
+    auto selected = [&](int chunk) { return chunkLevel_[chunk] >= 0 && (!only || (*only)[chunk]); };
     uint32_t end = 0;
-    for (int level = 0; level < kLevelCount; ++level) {
-        for (int chunk = 0; chunk < gpu.chunks; ++chunk) {
-            if (chunkLevel_[chunk] != level) continue;
-            const IndexRange& range = gpu.ranges[static_cast<size_t>(level) * gpu.chunks + chunk];
-            if (range.count == 0) continue;
-            if (!drawCounts_.empty() && range.first == end) {
-                drawCounts_.back() += static_cast<int>(range.count);
-            } else {
-                drawCounts_.push_back(static_cast<int>(range.count));
-                drawOffsets_.push_back(reinterpret_cast<const void*>(
-                    static_cast<uintptr_t>(range.first) * sizeof(uint32_t)));
-            }
-            end = range.first + range.count;
-            ++selection.chunks;
-            selection.triangles += static_cast<int>(range.count / 3);
+    auto add = [&](const IndexRange& range) {
+        if (range.count == 0) return;
+        if (!drawCounts_.empty() && range.first == end) {
+            drawCounts_.back() += static_cast<int>(range.count);
+        } else {
+            drawCounts_.push_back(static_cast<int>(range.count));
+            drawOffsets_.push_back(reinterpret_cast<const void*>(
+                static_cast<uintptr_t>(range.first) * sizeof(uint32_t)));
         }
-    }
+        end = range.first + range.count;
+        selection.triangles += static_cast<int>(range.count / 3);
+    };
+    // Level by level, so that chunks next to each other at one level join into one range.
+    for (int level = 0; level < kLevelCount; ++level)
+        for (int chunk = 0; chunk < gpu.chunks; ++chunk)
+            if (selected(chunk) && chunkLevel_[chunk] == level) {
+                add(gpu.ranges[static_cast<size_t>(level) * gpu.chunks + chunk]);
+                ++selection.chunks;
+            }
+    // A border between chunks drawn at one level has the same samples on both sides: only
+    // one next to another level, or to a chunk this pass leaves out, can open a gap.
+    const int side = std::max(data.chunksPerSide(), 1);
+    for (int level = 0; level < kLevelCount; ++level)
+        for (int chunk = 0; chunk < gpu.chunks; ++chunk) {
+            if (!selected(chunk) || chunkLevel_[chunk] != level) continue;
+            const int cx = chunk % side, cz = chunk / side;
+            const int neighbour[4][2] = {{cx, cz - 1}, {cx, cz + 1}, {cx - 1, cz}, {cx + 1, cz}};
+            for (int edge = 0; edge < 4; ++edge) {
+                int nx = neighbour[edge][0], nz = neighbour[edge][1];
+                bool same = nx >= 0 && nz >= 0 && nx < side && nz < side &&
+                            chunkLevel_[nz * side + nx] == level;
+                if (!same)
+                    add(gpu.skirts[(static_cast<size_t>(level) * gpu.chunks + chunk) * 4 +
+                                   static_cast<size_t>(edge)]);
+            }
+        }
     return selection;
 }
 
@@ -632,7 +708,7 @@ TerrainDrawing::Selection TerrainDrawing::SelectDepth(const GpuTerrain& gpu, Dep
                                                       const Matrix4x4* cull) {
     if (!depth.hasCamera) depth.lod.eye = gpu.terrain->GetPosition(); // detail from the corner
     MarkCasters(gpu, depth.sunRise);
-    return Select(gpu, cull, depth.lod, &casters_);
+    return Select(gpu, cull, depth.lod, &casters_, &casters_);
 }
 
 uint64_t TerrainDrawing::DepthSignature(const Vector3& sunDirection, const Matrix4x4& lightView) {
@@ -709,12 +785,13 @@ void TerrainDrawing::Draw(const std::function<uint32_t(int kind)>& program,
             chunkKind_[chunk] = static_cast<uint8_t>(kind);
             present[kind] = true;
         }
+        PickLevels(gpu, cull ? &view : nullptr, lod, nullptr);
         for (int kind = 0; kind < kProgramKinds; ++kind) {
             if (!present[kind]) continue;
             ofKind_.resize(gpu.chunks);
             for (int chunk = 0; chunk < gpu.chunks; ++chunk)
                 ofKind_[chunk] = chunkKind_[chunk] == kind;
-            Selection selection = Select(gpu, cull ? &view : nullptr, lod, &ofKind_);
+            Selection selection = Emit(gpu, &ofKind_);
             if (selection.chunks == 0) continue;
             BindLayers(gpu, *terrain, program(kind), textureId);
             glBindVertexArray(gpu.vao);

@@ -15,6 +15,7 @@ namespace platform {
 class Terrain;
 class TerrainData;
 class Texture2D;
+class World;
 struct RenderStats;
 
 /// The GPU side of the terrains (used by the OpenGL renderer). Each terrain is one vertex
@@ -25,9 +26,10 @@ struct RenderStats;
 /// Level of detail: the index buffer holds every chunk at several sample strides (1, 2, 4, 8,
 /// 16). Each pass picks a stride per chunk from the camera's distance to the chunk's box (or,
 /// for an orthographic camera, from the metres one pixel covers), leaves out chunks outside
-/// the view, and draws what is left of a terrain with one multi-draw call. Every chunk hangs
-/// a skirt below its inner borders, deep enough to cover the gap to a neighbour drawn at a
-/// coarser stride; the skirt follows the border heights whenever the chunk is uploaded again.
+/// the view, and draws what is left of a terrain with one multi-draw call. Every chunk has
+/// a skirt below each inner border, deep enough to cover the gap to a neighbour drawn at a
+/// coarser stride, drawn only where the neighbour is at another stride or not drawn; the
+/// skirt follows the border heights whenever the chunk is uploaded again.
 class TerrainDrawing {
 public:
     /// Finds the active terrains and brings their GPU copies up to date.
@@ -118,7 +120,8 @@ private:
         uint64_t alphaSerial = 0;
         uint32_t vao = 0, vertexBuffer = 0, indexBuffer = 0, alphamap = 0;
         int chunks = 0;
-        std::vector<IndexRange> ranges; ///< level * chunks + chunk
+        std::vector<IndexRange> ranges; ///< the grids: level * chunks + chunk
+        std::vector<IndexRange> skirts; ///< (level * chunks + chunk) * 4 + edge
         std::vector<ChunkBox> boxes;    ///< per chunk
         std::vector<uint8_t> layers;    ///< per chunk: the layers its ground uses (LayersUsed)
         bool seen = false;
@@ -170,9 +173,17 @@ private:
     void BindLayers(const GpuTerrain& gpu, Terrain& terrain, uint32_t program,
                     const std::function<uint32_t(Texture2D*)>& textureId);
     /// Fills drawCounts_ / drawOffsets_ with the visible chunks of `gpu` at their levels
-    /// (`cull` null: every chunk is visible), of those marked in `only` when it is given.
+    /// (`cull` null: every chunk is visible), of those marked in `only` when it is given, and
+    /// the skirts of their borders to chunks at another level or not drawn in this pass (the
+    /// visible ones of those marked in `present`, or of all).
     Selection Select(const GpuTerrain& gpu, const Matrix4x4* cull, const LodView& lod,
-                     const std::vector<uint8_t>* only = nullptr);
+                     const std::vector<uint8_t>* only = nullptr,
+                     const std::vector<uint8_t>* present = nullptr);
+    /// The first half of Select: the level of each chunk into chunkLevel_ (-1: not drawn).
+    void PickLevels(const GpuTerrain& gpu, const Matrix4x4* cull, const LodView& lod,
+                    const std::vector<uint8_t>* present);
+    /// The second half: the ranges of the picked chunks marked in `only` (all when null).
+    Selection Emit(const GpuTerrain& gpu, const std::vector<uint8_t>* only);
     /// Marks in casters_ the chunks of `gpu` that can shade the ground under a sun whose
     /// rays rise `sunRise` metres a metre back towards it.
     void MarkCasters(const GpuTerrain& gpu, float sunRise);
@@ -181,6 +192,12 @@ private:
 
     std::unordered_map<const Terrain*, GpuTerrain> terrains_;
     std::vector<Terrain*> active_;
+    /// The terrains of the world as last looked for (see Collect), in the world's order.
+    std::vector<Ref<Terrain>> candidates_;
+    const World* scannedWorld_ = nullptr;
+    size_t scannedObjects_ = 0, scannedComponents_ = 0;
+    int sinceScan_ = 0;
+    static constexpr int kRescanFrames = 30;
     std::vector<int> changed_;
     std::vector<ChunkScratch> scratch_;
     std::vector<float> staging_;

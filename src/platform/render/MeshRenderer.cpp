@@ -13,7 +13,13 @@ GW_REFLECT(MeshRenderer) {
 }
 
 Mesh* MeshRenderer::mesh() const {
-    auto* filter = GetComponent<MeshFilter>();
+    MeshFilter* filter = filter_.get();
+    // Found again once that filter is gone (or when this renderer was copied from another
+    // object's); a filter added later is found as long as there is none.
+    if (!filter || filter->gameObject() != gameObject()) {
+        filter = GetComponent<MeshFilter>();
+        filter_ = filter;
+    }
     return filter ? filter->sharedMesh() : nullptr;
 }
 

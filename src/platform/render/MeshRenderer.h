@@ -8,6 +8,7 @@
 namespace platform {
 
 class Mesh;
+class MeshFilter;
 
 /// Draws the mesh of its object's MeshFilter with a material. Renderers with the same mesh
 /// and an equal material are drawn in one batch.
@@ -25,6 +26,12 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    /// The object's MeshFilter as last found: the renderer asks for its mesh every frame,
+    /// and looking the filter up among the components each time costs a type test per
+    /// component.
+    mutable Ref<MeshFilter> filter_;
 };
 
 } // namespace platform

@@ -16,6 +16,7 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture2D.h"
 #include "platform/ui/UiContext.h"
@@ -134,6 +135,83 @@ TEST_F(GlRendererTest, RenderersWithTheSameMeshAndMaterialShareOneDrawCall) {
     EXPECT_EQ(renderer->stats().batches, 2) << "two materials, one mesh";
     EXPECT_EQ(renderer->stats().renderers, 40);
     EXPECT_LE(renderer->stats().drawCalls, 3) << "one per batch, plus at most the UI";
+}
+
+// The renderer remembers where each renderer's material was in last frame's list: materials
+// that change, swap or move up the list must still be drawn as they are now.
+TEST_F(GlRendererTest, MaterialsThatChangeBetweenFramesDrawAsTheyAreNow) {
+    RenderTexture target(64, 64);
+    Camera* camera = MakeCamera(target);
+    camera->transform()->SetPosition({0, 0, -10});
+    MeshRenderer* left = MakeCube({-2, 0, 0}, Color::red());
+    MeshRenderer* right = MakeCube({2, 0, 0}, Color::green());
+    auto colours = [&](const Color& a, const Color& b) {
+        test.Step();
+        renderer->Render(test.world());
+        return Near(PixelAt(target, camera->WorldToScreenPoint({-2, 0, -0.5f})), a) &&
+               Near(PixelAt(target, camera->WorldToScreenPoint({2, 0, -0.5f})), b);
+    };
+    EXPECT_TRUE(colours(Color::red(), Color::green()));
+    left->material.color = Color::green();
+    right->material.color = Color::red();
+    EXPECT_TRUE(colours(Color::green(), Color::red())) << "swapped";
+    left->material.color = Color::blue();
+    EXPECT_TRUE(colours(Color::blue(), Color::red())) << "a new one";
+    right->material.color = Color::blue();
+    EXPECT_TRUE(colours(Color::blue(), Color::blue())) << "both the same";
+    EXPECT_EQ(renderer->stats().batches, 1);
+}
+
+// Spheres small on the screen are drawn with fewer triangles, and look as the full ones do;
+// near ones keep every triangle.
+TEST_F(GlRendererTest, FarSpheresAreDrawnCoarserAndLookTheSame) {
+    RenderTexture target(160, 120);
+    Camera* camera = MakeCamera(target);
+    auto* sun = test.Make<Light>("Sun");
+    sun->transform()->SetEulerAngles({40, 30, 0});
+    sun->shadows = false;
+    // The same shape as a mesh of its own, which is always drawn as it is.
+    Mesh* sphere = PrimitiveMesh::Get("sphere");
+    Mesh* copy = Mesh::Create("Sphere copy");
+    copy->SetVertices(sphere->vertices());
+    copy->SetNormals(sphere->normals());
+    copy->SetUV(sphere->uv());
+    copy->SetTriangles(sphere->triangles());
+    MeshRenderer* ball = MakeCube({0, 0, 0}, Color(0.3f, 0.7f, 0.2f, 1), 4);
+    ball->material.lit = true;
+    auto* filter = ball->GetComponent<MeshFilter>();
+    auto draw = [&](Mesh* mesh, float distance, Texture2D& picture) {
+        filter->SetSharedMesh(mesh);
+        camera->transform()->SetPosition({0, 0, -distance});
+        test.Step();
+        renderer->Render(test.world());
+        EXPECT_TRUE(target.ReadPixels(picture));
+        return renderer->stats().triangles;
+    };
+    // Radius 2 m: 15 pixels at about 14 m with this camera's 60 degrees over 120 rows.
+    for (float distance : {15.0f, 40.0f}) {
+        Texture2D coarse, full;
+        int coarseTriangles = draw(sphere, distance, coarse);
+        int fullTriangles = draw(copy, distance, full);
+        EXPECT_EQ(fullTriangles, static_cast<int>(sphere->triangles().size() / 3));
+        EXPECT_LT(coarseTriangles, fullTriangles / 2) << distance << " m";
+        int differing = 0;
+        for (int y = 0; y < full.height(); ++y)
+            for (int x = 0; x < full.width(); ++x) {
+                Color a = coarse.GetPixel(x, y), b = full.GetPixel(x, y);
+                differing +=
+                    std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 0.06f;
+            }
+        // Only pixels on the outline, which moves by a fraction of a pixel, may turn: at most
+        // half of them.
+        const float radius = 2 * 60 / (2 * std::tan(30 * 3.14159265f / 180)) / distance;
+        EXPECT_LE(differing, 3.14159265f * radius) << distance << " m";
+    }
+    Texture2D near;
+    EXPECT_EQ(draw(sphere, 5, near), static_cast<int>(sphere->triangles().size() / 3))
+        << "a near sphere keeps every triangle";
+    filter->SetSharedMesh(nullptr);
+    Mesh::Release(copy);
 }
 
 // A software rasteriser pays for every vertex it is given, so meshes out of the view are
@@ -524,6 +602,78 @@ TEST_F(GlRendererTest, TerrainEditsReachTheScreen) {
     EXPECT_GT(painted.r, painted.g) << "layer 1 is dirt";
     Color east = PixelAt(target, camera->WorldToScreenPoint({54, 0, 20}));
     EXPECT_GT(east.g, east.r) << "the east half is untouched";
+}
+
+// The renderer keeps the objects that hold a terrain from frame to frame: a terrain must
+// still show and go as its component and object come, go, switch off and on, whether
+// objects are made in that frame or not.
+TEST_F(GlRendererTest, TerrainsShowAndGoWithTheirComponentsAndObjects) {
+    auto data = std::make_shared<TerrainData>();
+    data->SetHeightmapResolution(33);
+    data->SetSize({32, 10, 32});
+    RenderTexture target(32, 32);
+    Camera* camera = MakeCamera(target);
+    camera->orthographic = true;
+    camera->orthographicSize = 16;
+    camera->transform()->SetPosition({16, 50, 16});
+    camera->transform()->SetEulerAngles({90, 0, 0});
+    auto* first = GameObject::Create("First");
+    auto* second = GameObject::Create("Second");
+    auto ground = [&] {
+        test.Step();
+        renderer->Render(test.world());
+        Color seen = PixelAt(target, camera->WorldToScreenPoint({16, 0, 16}));
+        return !Near(seen, Color(0, 0, 0.5f, 1));
+    };
+    EXPECT_FALSE(ground()) << "no terrain yet";
+    Terrain* terrain = first->AddComponent<Terrain>();
+    terrain->SetTerrainData(data);
+    EXPECT_TRUE(ground()) << "added to an object that was already there";
+    first->SetActive(false);
+    EXPECT_FALSE(ground()) << "its object switched off";
+    first->SetActive(true);
+    EXPECT_TRUE(ground()) << "and on again";
+    terrain->SetEnabled(false);
+    EXPECT_FALSE(ground()) << "the component switched off";
+    terrain->SetEnabled(true);
+    EXPECT_TRUE(ground());
+    // Gone and another made in one frame: as many components as before.
+    DestroyImmediate(terrain);
+    second->AddComponent<Terrain>()->SetTerrainData(data);
+    EXPECT_TRUE(ground()) << "the other object's terrain";
+    DestroyImmediate(second);
+    EXPECT_FALSE(ground()) << "its object gone";
+}
+
+// The sky is a gradient from the horizon to the top colour, with the sun's disc and a glow
+// around it where the sun is.
+TEST_F(GlRendererTest, TheSkyShowsTheSunWhereItIs) {
+    RenderTexture target(96, 96);
+    Camera* camera = MakeCamera(target);
+    camera->clearFlags = CameraClearFlags::Skybox;
+    camera->transform()->SetEulerAngles({-30, 0, 0}); // looking 30 degrees up, along +z
+    auto* sun = test.Make<Light>("Sun");
+    sun->transform()->SetEulerAngles({30, 180, 0}); // shining down from there towards us
+    sun->color = Color::white();
+    sun->intensity = 1;
+    sun->shadows = false;
+    test.Step();
+    renderer->Render(test.world());
+    const RenderSettings& settings = RenderSettings::active();
+    auto at = [&](const Vector3& direction) {
+        return PixelAt(target, camera->WorldToScreenPoint(direction * 100));
+    };
+    auto brightness = [](const Color& c) { return c.r + c.g + c.b; };
+    Vector3 toSun = -sun->transform()->forward();
+    Color disc = at(toSun);
+    Color glow = at(Quaternion::AngleAxis(6, Vector3::up()) * toSun);
+    Color away = at(Quaternion::AngleAxis(-25, Vector3::up()) * toSun);
+    EXPECT_GT(brightness(disc), 2.9f) << "the disc is white";
+    EXPECT_GT(brightness(glow), brightness(away) + 0.05f) << "a glow around it";
+    EXPECT_LT(brightness(glow), brightness(disc) - 0.3f) << "fainter than the disc";
+    Color top = settings.skyTopColor, horizon = settings.skyHorizonColor;
+    EXPECT_LT(away.b, horizon.b + 0.02f);
+    EXPECT_GT(away.b, top.b - 0.02f) << "between the horizon's colour and the top's";
 }
 
 TEST_F(GlRendererTest, WindowTurnsKeysAndFocusIntoTheGamesEvents) {

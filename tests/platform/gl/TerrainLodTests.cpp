@@ -132,7 +132,8 @@ TEST_F(TerrainLodTest, TheShadowPassDrawsTheGroundCoarseToo) {
 
 TEST_F(TerrainLodTest, FlatGroundIsCoarseEvenNearTheCamera) {
     // Flat ground drawn at any stride is the same picture: every chunk goes at the coarsest
-    // (2 x 2 cells, 8 triangles, and the skirts' 4 x 2 segments, 16 more) wherever it is.
+    // (2 x 2 cells, 8 triangles, and at most the skirts' 4 x 2 segments, 16 more) wherever
+    // it is.
     auto data = MakeMap(false);
     RenderTexture target(320, 180);
     MakeCamera(target, {512, 30, 100}, {25, 0, 0});
@@ -144,6 +145,21 @@ TEST_F(TerrainLodTest, FlatGroundIsCoarseEvenNearTheCamera) {
     data->SetHeights(508, 120, HeightRect(9, std::vector<float>(9, 0.35f)));
     renderer->Render(test.world());
     EXPECT_GT(renderer->stats().triangles, 2 * 32 * 32);
+}
+
+TEST_F(TerrainLodTest, BordersBetweenChunksOfOneLevelHaveNoSkirts) {
+    // The whole map from straight above at about 5.7 m a pixel: every chunk at stride 4
+    // (8 x 8 cells, 128 triangles). Neighbours at one level share their border samples, so
+    // no skirt is drawn; the gaps a skirt covers are the other test's.
+    MakeMap(true);
+    RenderTexture target(180, 180);
+    Camera* camera = MakeCamera(target, {512, 100, 512}, {90, 0, 0});
+    camera->orthographic = true;
+    camera->orthographicSize = 512;
+    test.Step();
+    renderer->Render(test.world());
+    EXPECT_EQ(renderer->stats().renderers, 32 * 32);
+    EXPECT_EQ(renderer->stats().triangles, 32 * 32 * 128);
 }
 
 TEST_F(TerrainLodTest, OnlyGroundSteeperThanTheSunCastsShadows) {

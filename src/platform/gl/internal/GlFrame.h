@@ -61,6 +61,12 @@ constexpr int kSettleFrames = 30;
 /// How far any element of a renderer's matrix may drift (a millimetre, a few hundredths of a
 /// degree) before it counts as moved: a shadow-map texel is several centimetres wide.
 constexpr float kMoveTolerance = 1e-3f;
+/// The built-in sphere (24 segments, 16 rings: 720 triangles) is drawn as one of 16
+/// segments and 10 rings (288) where it spans at most this many pixels in radius on the
+/// screen: its outline then strays under a third of a pixel from the finer one's (1.9 % of
+/// the radius at most, against 0.9 % for the finer one itself).
+/// Tree crowns and heaps across the map are spheres, a good share of a frame's triangles.
+constexpr float kCoarseSphereMaxPixels = 15;
 
 /// Kinds of mesh program, after what a material needs.
 constexpr int kMeshLit = 1;
@@ -161,6 +167,7 @@ struct Motion {
     uint64_t meshVersion = 0;
     uint64_t lastMoved = 0; ///< frame it last moved (0: never since it was first seen)
     uint64_t lastSeen = 0;
+    int material = -1; ///< its index among last frame's distinct materials
 };
 
 /// What the kept shadow map of the still casters was drawn from.
@@ -258,6 +265,8 @@ struct GlRenderer::State {
     GLuint skyVao = 0;
     GLuint effectVao = 0, effectBuffer = 0;
     std::unordered_map<const Mesh*, GpuMesh> meshes;
+    Mesh* sphere = nullptr;       ///< the built-in sphere
+    Mesh* coarseSphere = nullptr; ///< drawn for it far away (made by this renderer)
     uint32_t serial = 0; ///< tells the textures of this renderer from those of earlier ones
     int fontAtlasVersion = -1;
     bool imguiReady = false;
@@ -291,10 +300,12 @@ namespace glframe {
 GpuMesh* UploadMesh(GlRenderer::State& s, Mesh* mesh);
 void BindInstances(GlRenderer::State& s, int firstInstance);
 void UploadInstances(GlRenderer::State& s);
-int MaterialIndex(std::vector<Material>& materials, const Material& material);
+int MaterialIndex(std::vector<Material>& materials, const Material& material, int hint = -1);
 void CollectItems(GlRenderer::State& s);
 void BuildBatches(GlRenderer::State& s, const ViewPlanes* view, BatchKind kind,
-                  std::vector<Batch>& batches, const Vector3& eye = Vector3::zero());
+                  std::vector<Batch>& batches, const Vector3& eye = Vector3::zero(),
+                  float pixelsPerMetre = 0);
+Mesh* MakeCoarseSphere();
 void DrawBatchGeometry(GlRenderer::State& s, const Batch& batch);
 void AppendQuad(std::vector<EffectVertex>& out, const Vector3& a, const Vector3& b,
                 const Vector3& c, const Vector3& d, const Color& ca, const Color& cb,

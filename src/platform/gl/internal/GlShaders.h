@@ -65,21 +65,15 @@ float Shadow(vec3 normal) {
     float slope = clamp(1.0 - abs(dot(normal, -uSunDirection)), 0.0, 1.0);
     float bias = 0.0008 + 0.002 * slope;
     // The map compares with linear filtering, so each lookup already blends the four texels
-    // around it: four lookups half a texel off the centre cover the 3x3 texels around it,
-    // with the middle weighed most, at less than half the cost of nine. Most of the ground
-    // is wholly lit or wholly shaded: one lookup a texel and a half wide (two lookups on
-    // opposite corners) tells those apart, and only the pixels near a shadow's edge pay for
-    // the four.
+    // around it: two lookups half a texel off the centre on opposite corners soften the edge
+    // over most of the 3x3 texels around it, the middle weighed most. Every lookup here is paid by every
+    // pixel on a software rasteriser (a branch runs both ways across a block of pixels), so
+    // there are just the two.
     vec2 offset = 0.5 / vec2(textureSize(uShadowMap, 0));
     float depth = p.z - bias;
-    float a = texture(uShadowMap, vec3(p.xy + vec2(-offset.x, -offset.y), depth));
-    float b = texture(uShadowMap, vec3(p.xy + vec2(offset.x, offset.y), depth));
-    float lit = (a + b) * 2.0;
-    if (a != b || (a > 0.0 && a < 1.0)) {
-        lit = a + b + texture(uShadowMap, vec3(p.xy + vec2(offset.x, -offset.y), depth))
-            + texture(uShadowMap, vec3(p.xy + vec2(-offset.x, offset.y), depth));
-    }
-    return mix(1.0, lit * 0.25, uShadowStrength);
+    float lit = texture(uShadowMap, vec3(p.xy - offset, depth)) +
+                texture(uShadowMap, vec3(p.xy + offset, depth));
+    return mix(1.0, lit * 0.5, uShadowStrength);
 #endif
 }
 
@@ -264,9 +258,17 @@ void main() {
     bool above = up >= 0.0;
     float t = pow(abs(up), above ? 0.6 : 0.4);
     vec3 color = mix(uHorizon, above ? uTop : uGround, t);
+    // The sun's disc (the 600th power) and glow (the 12th) by repeated squaring: a pow is a
+    // logarithm and an exponential for every pixel on a software rasteriser.
     float sun = max(dot(direction, -uSunDirection), 0.0);
-    float sun4 = sun * sun * sun * sun;
-    color += uSunColor * (pow(sun, 600.0) * 1.5 + sun4 * sun4 * sun4 * 0.15);
+    float s4 = sun * sun;
+    s4 *= s4;
+    float s8 = s4 * s4, s16 = s8 * s8, s64 = s16 * s16;
+    s64 *= s64;
+    float s512 = s64 * s64;
+    s512 *= s512;
+    s512 *= s512;
+    color += uSunColor * (s512 * s64 * s16 * s8 * 1.5 + s8 * s4 * 0.15);
     fragColor = vec4(color, 1.0);
 }
 )";
