@@ -1,8 +1,11 @@
 # Runs PROGRAM with ARGUMENTS ('|'-separated) and checks its exit code and that its output
-# contains EXPECTED_OUTPUT.
+# contains EXPECTED_OUTPUT. RUN_TIMEOUT (seconds, default 100) stops a run that hangs.
+if(NOT RUN_TIMEOUT)
+  set(RUN_TIMEOUT 100)
+endif()
 string(REPLACE "|" ";" arguments "${ARGUMENTS}")
 execute_process(COMMAND ${PROGRAM} ${arguments}
-                TIMEOUT 100
+                TIMEOUT ${RUN_TIMEOUT}
                 RESULT_VARIABLE exit_code
                 OUTPUT_VARIABLE out
                 ERROR_VARIABLE err)
