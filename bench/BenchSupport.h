@@ -1,6 +1,8 @@
 #pragma once
 
+#include "frame/GameManager.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/input/AxisRegistry.h"
 #include "profile/DataFolder.h"
 #include "support/ShippedContent.h"
@@ -24,6 +26,18 @@ struct GameBenchSetup {
         platform::AxisRegistry::Virtual().Clear();
     }
 };
+
+/// Loads the game scene into the world and lets it settle for three frames; false (the run
+/// skipped with the reason) when it does not load.
+inline bool StartGameScene(benchmark::State& state, platform::World& world, float frameSeconds) {
+    if (!world.LoadSceneNow(Construction::GameManager::GAME_SCENE_NAME)) {
+        state.SkipWithError("the game scene does not load");
+        return false;
+    }
+    for (int i = 0; i < 3; ++i)
+        world.RunFrame(frameSeconds);
+    return true;
+}
 
 /// The counters mean_ms, p99_ms and max_ms of a run's frame times (sorted in place).
 inline void ReportFrameTimes(benchmark::State& state, std::vector<double>& frameMs) {

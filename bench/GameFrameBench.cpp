@@ -1,7 +1,6 @@
 // One frame of the game scene as the player digs with the excavator: every behaviour, the
 // physics steps and their messages, the terrain craters and the cargo — all but drawing.
 #include "BenchSupport.h"
-#include "frame/GameManager.h"
 #include "ground/TerrainDeformer.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -47,12 +46,7 @@ const StickMove kDigCycle[] = {
 static void RunDigging(benchmark::State& state, float frameSeconds) {
     bench_support::GameBenchSetup setup;
     platform::World world;
-    if (!world.LoadSceneNow(GameManager::GAME_SCENE_NAME)) {
-        state.SkipWithError("the game scene does not load");
-        return;
-    }
-    for (int i = 0; i < 3; ++i)
-        world.RunFrame(kFrame);
+    if (!bench_support::StartGameScene(state, world, kFrame)) return;
     CarController* cars = CarController::Instance();
     auto* spawn = platform::GameObject::Create("BenchSpawn");
     spawn->transform()->SetPosition({190, 0.2f, 172}); // the excavation pit

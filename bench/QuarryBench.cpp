@@ -5,7 +5,6 @@
 // wheel machine goes then, as at a vehicle change), so both tools cut and the change of vehicle
 // is measured.
 #include "BenchSupport.h"
-#include "frame/GameManager.h"
 #include "materials/scoops/KDMScoopControl.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Instantiate.h"
@@ -65,12 +64,7 @@ GameObject* Vehicle(const char* type, const Vector3& at) {
 static void BM_GameFrame_Quarry(benchmark::State& state) {
     bench_support::GameBenchSetup setup;
     platform::World world;
-    if (!world.LoadSceneNow(GameManager::GAME_SCENE_NAME)) {
-        state.SkipWithError("the game scene does not load");
-        return;
-    }
-    for (int i = 0; i < 3; ++i)
-        world.RunFrame(kFrame);
+    if (!bench_support::StartGameScene(state, world, kFrame)) return;
     CarController* cars = CarController::Instance();
     // The flat yard by the origin: the face ahead of the wheel, the heap ahead of the dozer.
     Deformable* face = GroundPiece("OreFace", "meshes/OreFace.json", {0, 0, 4}, 6);

@@ -202,6 +202,31 @@ struct LossCounter : IContentLose {
     void OnContentLose() override { ++losses; }
 };
 
+/// The shipped flatbed on flat ground with two loose beams, loaded as a mission loads them
+/// (the load rides free, outside the truck's hierarchy); the counter hears every loss.
+GameObject* LoadedFlatbed(LossCounter& counter) {
+    platform::AxisRegistry::Virtual().Clear();
+    FlatGround();
+    GameObject* truck =
+        platform::Instantiate(*platform::Resources::LoadTemplate("templates/cars/Kamaz.json"),
+                              Vector3(0, 0.05f, 0), platform::Quaternion::identity());
+    VisualContentStorage* storage = truck->GetComponent<Car>()->ContentStorage();
+    storage->Init(ContentType::BridgeBeam, 2);
+    storage->CurrentContent()->transform()->SetParent(nullptr, true);
+    truck->GetComponentInChildren<ContentLoseChecker>()->AddListener(&counter);
+    return truck;
+}
+
+/// An 8 m reach zone at a point: the target the driver heads for.
+void ReachZoneAt(Vector3 at) {
+    auto* zoneObject = GameObject::Create("ReachZone");
+    zoneObject->transform()->SetPosition(at);
+    auto* box = zoneObject->AddComponent<platform::BoxCollider>();
+    box->size = {8, 4, 8};
+    box->isTrigger = true;
+    zoneObject->AddComponent<ReachZone>()->SetReachAction([] {});
+}
+
 } // namespace
 
 // A flatbed with two loose beams driven 70 m to a stop: the driver notices the load, eases
@@ -217,23 +242,9 @@ TEST(ExtrasScenarioDriver, WithLooseCargoItStopsGentlyAndKeepsTheLoad) {
         SCOPED_TRACE(c.what);
         TestWorld test;
         UseShippedContent();
-        platform::AxisRegistry::Virtual().Clear();
-        FlatGround();
-        GameObject* truck =
-            platform::Instantiate(*platform::Resources::LoadTemplate("templates/cars/Kamaz.json"),
-                                  Vector3(0, 0.05f, 0), platform::Quaternion::identity());
-        VisualContentStorage* storage = truck->GetComponent<Car>()->ContentStorage();
-        storage->Init(ContentType::BridgeBeam, 2);
-        // As a mission loads it: the load rides free, outside the truck's hierarchy.
-        storage->CurrentContent()->transform()->SetParent(nullptr, true);
         LossCounter counter;
-        truck->GetComponentInChildren<ContentLoseChecker>()->AddListener(&counter);
-        auto* zoneObject = GameObject::Create("ReachZone");
-        zoneObject->transform()->SetPosition({0, 1, 70});
-        auto* box = zoneObject->AddComponent<platform::BoxCollider>();
-        box->size = {8, 4, 8};
-        box->isTrigger = true;
-        zoneObject->AddComponent<ReachZone>()->SetReachAction([] {});
+        GameObject* truck = LoadedFlatbed(counter);
+        ReachZoneAt({0, 1, 70});
         test.Simulate(2);
         ASSERT_EQ(counter.losses, 0) << "the load settles on the bed";
 
@@ -274,25 +285,12 @@ TEST(ExtrasScenarioDriver, WithLooseCargoItStopsGentlyAndKeepsTheLoad) {
 TEST(ExtrasScenarioDriver, WithLooseCargoItSlowsForASharpBendAhead) {
     TestWorld test;
     UseShippedContent();
-    platform::AxisRegistry::Virtual().Clear();
-    FlatGround();
-    GameObject* truck =
-        platform::Instantiate(*platform::Resources::LoadTemplate("templates/cars/Kamaz.json"),
-                              Vector3(0, 0.05f, 0), platform::Quaternion::identity());
-    VisualContentStorage* storage = truck->GetComponent<Car>()->ContentStorage();
-    storage->Init(ContentType::BridgeBeam, 2);
-    storage->CurrentContent()->transform()->SetParent(nullptr, true);
     LossCounter counter;
-    truck->GetComponentInChildren<ContentLoseChecker>()->AddListener(&counter);
+    GameObject* truck = LoadedFlatbed(counter);
     auto* navigation = test.Make<NavigationController>("NavigationController");
     auto* bend = test.Make<NavPoint>("Bend");
     bend->transform()->SetPosition({0, 0, 60});
-    auto* zoneObject = GameObject::Create("ReachZone");
-    zoneObject->transform()->SetPosition({40, 1, 60});
-    auto* box = zoneObject->AddComponent<platform::BoxCollider>();
-    box->size = {8, 4, 8};
-    box->isTrigger = true;
-    zoneObject->AddComponent<ReachZone>()->SetReachAction([] {});
+    ReachZoneAt({40, 1, 60});
     test.Step();
     navigation->currentPath = std::vector<platform::Ref<NavPoint>>{bend};
     test.Simulate(2);

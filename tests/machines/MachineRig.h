@@ -16,6 +16,17 @@
 
 namespace machine_tests {
 
+/// A new object under parent, at a local position.
+inline platform::Transform* Child(const char* name, platform::Transform* parent,
+                                  platform::Vector3 at = {}) {
+    platform::Transform* t = platform::GameObject::Create(name, parent)->transform();
+    t->SetLocalPosition(at);
+    return t;
+}
+
+/// An angle in degrees (0..360, as Euler angles read) as -180..180.
+inline float Signed(float degrees) { return degrees > 180 ? degrees - 360 : degrees; }
+
 /// A machine body floating without gravity or drag (so a velocity set stays as set), with a
 /// Car, a tower carrying boom, arm and bucket, two belts and a looping hydraulic sound. The
 /// root stays inactive until Activate, so the machine under test can be added and filled first.
@@ -79,14 +90,10 @@ struct MachineRig {
 
     /// A joint's angle about local z in -180..180.
     static float ZAngle(const platform::Transform* joint) {
-        float angle = joint->localEulerAngles().z;
-        return angle > 180 ? angle - 360 : angle;
+        return Signed(joint->localEulerAngles().z);
     }
 
 private:
-    static platform::Transform* Child(const char* name, platform::Transform* parent) {
-        return platform::GameObject::Create(name, parent)->transform();
-    }
     static platform::AudioClip* Hum() {
         const int frequency = 8000;
         std::vector<float> samples(frequency);

@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 using namespace Construction;
+using machine_tests::Child;
 using machine_tests::MachineRig;
+using machine_tests::Signed;
 using platform::GameObject;
 using platform::Transform;
 using platform::Vector3;
@@ -22,14 +24,6 @@ using testing_support::TestWorld;
 namespace {
 
 constexpr float kFrame = 0.02f;
-
-Transform* Child(const char* name, Transform* parent, Vector3 at = {}) {
-    Transform* t = GameObject::Create(name, parent)->transform();
-    t->SetLocalPosition(at);
-    return t;
-}
-
-float Signed(float degrees) { return degrees > 180 ? degrees - 360 : degrees; }
 
 /// The concrete stream under an outlet: hidden, with a small trigger carrying the outlet
 /// marker at its foot, as the machines' templates have it.

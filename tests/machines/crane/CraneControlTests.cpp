@@ -15,6 +15,7 @@
 #include <cmath>
 
 using namespace Construction;
+using machine_tests::Child;
 using machine_tests::MachineRig;
 using platform::GameObject;
 using platform::Transform;
@@ -25,16 +26,7 @@ namespace {
 
 constexpr float kFrame = 0.02f;
 
-Transform* Child(const char* name, Transform* parent, Vector3 at = {}) {
-    Transform* t = GameObject::Create(name, parent)->transform();
-    t->SetLocalPosition(at);
-    return t;
-}
-
-float Yaw(const Transform* t) {
-    float angle = t->localEulerAngles().y;
-    return angle > 180 ? angle - 360 : angle;
-}
+float Yaw(const Transform* t) { return machine_tests::Signed(t->localEulerAngles().y); }
 
 /// A tower crane: tower, a carriage on the jib and the hook below it, the cable on the root.
 struct TowerRig {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 using namespace Construction;
+using machine_tests::Child;
 using machine_tests::MachineRig;
 using platform::GameObject;
 using platform::Transform;
@@ -64,15 +65,7 @@ struct RigScene {
         return c;
     }
 
-    static Transform* Child(const char* name, Transform* parent, const Vector3& at) {
-        Transform* t = GameObject::Create(name, parent)->transform();
-        t->SetLocalPosition(at);
-        return t;
-    }
-    float TowerAngle() const {
-        float y = rig.tower->localEulerAngles().y;
-        return y > 180 ? y - 360 : y;
-    }
+    float TowerAngle() const { return machine_tests::Signed(rig.tower->localEulerAngles().y); }
 };
 
 } // namespace

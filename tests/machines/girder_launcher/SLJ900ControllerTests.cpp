@@ -10,6 +10,7 @@
 #include <cmath>
 
 using namespace Construction;
+using machine_tests::Child;
 using machine_tests::MachineRig;
 using platform::GameObject;
 using platform::Quaternion;
@@ -20,12 +21,6 @@ using testing_support::TestWorld;
 namespace {
 
 constexpr float kFrame = 0.02f;
-
-Transform* Child(const char* name, Transform* parent, Vector3 at = {}) {
-    Transform* t = GameObject::Create(name, parent)->transform();
-    t->SetLocalPosition(at);
-    return t;
-}
 
 /// A launcher: the first binder amidships, the second `spread` ahead of it, the
 /// span elevator `spanHeight` above the origin. Its levers answer to GUI events.
